@@ -1,0 +1,15 @@
+import math
+
+import pytest
+
+from brantel import _toolkit
+
+
+@pytest.mark.parametrize(
+    "x",
+    [0.1, 1.0, 1e-05, 1e16, 123456789.0, -0.0, math.inf, -math.inf, math.nan, 0.30000000000000004,
+     -0.25, 2.5e-300, 1.7976931348623157e308, 1e22, 12345678901234567.0],
+)
+def test_float_text_is_the_interpreters(x):
+    assert _toolkit.float_str(x) == str(x)
+
