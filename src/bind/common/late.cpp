@@ -9,14 +9,18 @@ LateName::LateName(py::module_& m, const char* name) : name_(name) {
     py::object native = m.attr(name);
     dict_ = dict.release();
     native_ = native.release();
+    key_ = PyUnicode_InternFromString(name);
+    if (!key_) throw py::error_already_set();
 }
 
 py::object LateName::get() const {
-    PyObject* found = PyDict_GetItemString(dict_.ptr(), name_);  // borrowed
+    PyObject* found = PyDict_GetItemWithError(dict_.ptr(), key_.ptr());  // borrowed
     if (found) return py::reinterpret_borrow<py::object>(found);
-    PyObject* builtins = PyEval_GetBuiltins();                    // borrowed
-    found = builtins ? PyDict_GetItemString(builtins, name_) : nullptr;
+    if (PyErr_Occurred()) throw py::error_already_set();
+    PyObject* builtins = PyEval_GetBuiltins();  // borrowed
+    found = builtins ? PyDict_GetItemWithError(builtins, key_.ptr()) : nullptr;
     if (found) return py::reinterpret_borrow<py::object>(found);
+    if (PyErr_Occurred()) throw py::error_already_set();
     raise(PyExc_NameError, std::string("name '") + name_ + "' is not defined");
 }
 

@@ -22,6 +22,7 @@ private:
     // Borrowed for the life of the process: module objects outlive every call.
     py::handle dict_;
     py::handle native_;
+    py::handle key_;  // interned name: the lookups hash it once
     const char* name_ = nullptr;
 };
 

@@ -7,7 +7,7 @@ namespace brantel {
 namespace {
 
 // Type name of the lois law-list elements; a cheap guard before asking an object anything.
-constexpr const char* element_type_name = "brantel.section.lois.<lambda>";
+constexpr const char* element_type_name = "brantel.section.lois.function";
 
 // `_native()` of one element: (family, order, p0, p1, p2, eps0, token) or None.
 bool read_element(PyObject* element, int order, laws::Law& law, PyObject*& token) {

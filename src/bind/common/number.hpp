@@ -32,6 +32,7 @@ public:
     friend PyNum operator/(const PyNum& a, const PyNum& b) { return steal(PyNumber_TrueDivide(a.ptr(), b.ptr())); }
     friend PyNum operator-(const PyNum& a) { return steal(PyNumber_Negative(a.ptr())); }
     friend PyNum pow(const PyNum& a, const PyNum& b) { return steal(PyNumber_Power(a.ptr(), b.ptr(), Py_None)); }
+    friend PyNum abs(const PyNum& a) { return steal(PyNumber_Absolute(a.ptr())); }
 
     // Comparisons take the truth of the interpreter's result (arrays raise as in an `if`).
     friend bool operator<(const PyNum& a, const PyNum& b) { return compare(a, b, Py_LT); }
