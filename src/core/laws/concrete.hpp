@@ -114,49 +114,48 @@ T Sargin(const T& eps, const T& fc, const T& ec, const T& k) {
     return num / sargin_D(k, nu);
 }
 
-template <class T>
-T Sargin_p1(const T& eps, const T& fc, const T& ec, const T& k) {
+// The primitives share one shape, ec^m·fc·(−nu^(m+1)/(d·(k−2)) + C·bracket), formed in that
+// order: the factor first, the bracket's own terms last.
+template <class T, class Bracket>
+T sargin_primitive(int m, int d, const T& eps, const T& fc, const T& ec, const T& k, Bracket&& bracket) {
     if (in_tension(eps)) return T(0);
     T nu = eps / ec;
-    T f = ec * fc;
-    T a = -pow(nu, 2) / (2 * (k - 2));
+    T f = m == 1 ? ec * fc : pow(ec, m) * fc;
+    T a = -pow(nu, m + 1) / (d * (k - 2));
     T c = sargin_C(k);
-    T b = nu - log(sargin_D(k, nu)) / (k - 2);
+    T b = bracket(nu);
     return f * (a + c * b);
+}
+
+template <class T>
+T Sargin_p1(const T& eps, const T& fc, const T& ec, const T& k) {
+    return sargin_primitive(1, 2, eps, fc, ec, k, [&k](const T& nu) { return nu - log(sargin_D(k, nu)) / (k - 2); });
 }
 
 template <class T>
 T Sargin_p2(const T& eps, const T& fc, const T& ec, const T& k) {
-    if (in_tension(eps)) return T(0);
-    T nu = eps / ec;
-    T f = pow(ec, 2) * fc;
-    T a = -pow(nu, 3) / (6 * (k - 2));
-    T c = sargin_C(k);
-    T b = pow(nu, 2) / 2;
-    T g = 1 / pow(k - 2, 2);
-    T x = sargin_D(k, nu);
-    x = x * log(sargin_D(k, nu));
-    x = x - 1;
-    x = x - (k - 2) * nu;
-    b = b - g * x;
-    b = b - 1 / pow(k - 2, 2);
-    return f * (a + c * b);
+    return sargin_primitive(2, 6, eps, fc, ec, k, [&k](const T& nu) {
+        T b = pow(nu, 2) / 2;
+        T g = 1 / pow(k - 2, 2);
+        T x = sargin_D(k, nu);
+        x = x * log(sargin_D(k, nu));
+        x = x - 1;
+        x = x - (k - 2) * nu;
+        b = b - g * x;
+        return b - 1 / pow(k - 2, 2);
+    });
 }
 
 template <class T>
 T Sargin_p3(const T& eps, const T& fc, const T& ec, const T& k) {
-    if (in_tension(eps)) return T(0);
-    T nu = eps / ec;
-    T f = pow(ec, 3) * fc;
-    T a = -pow(nu, 4) / (24 * (k - 2));
-    T c = sargin_C(k);
-    T b = pow(nu, 3) / 6;
-    T g = 1 / pow(k - 2, 3);
-    T j = sargin_j1(sargin_D(k, nu));
-    j = j - sargin_j1(T(1));
-    j = j + (k - 2) * nu;
-    b = b - g * j;
-    return f * (a + c * b);
+    return sargin_primitive(3, 24, eps, fc, ec, k, [&k](const T& nu) {
+        T b = pow(nu, 3) / 6;
+        T g = 1 / pow(k - 2, 3);
+        T j = sargin_j1(sargin_D(k, nu));
+        j = j - sargin_j1(T(1));
+        j = j + (k - 2) * nu;
+        return b - g * j;
+    });
 }
 
 template <class T>
