@@ -1,0 +1,56 @@
+#include "section/cara/native_section.hpp"
+
+#include "common/native_law.hpp"
+#include "section/law_integrand.hpp"
+
+namespace brantel::cara {
+
+namespace {
+
+bool plain_sequence(PyObject* o) { return PyList_CheckExact(o) || PyTuple_CheckExact(o); }
+
+}  // namespace
+
+std::optional<double> plain_number(py::handle x) {
+    PyObject* o = x.ptr();
+    if (PyFloat_Check(o)) return PyFloat_AS_DOUBLE(o);
+    if (!PyLong_CheckExact(o)) return std::nullopt;
+    int overflow = 0;
+    const long long i = PyLong_AsLongLongAndOverflow(o, &overflow);
+    constexpr long long limit = 1LL << 53;
+    if (overflow != 0 || i > limit || i < -limit) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    return static_cast<double>(i);
+}
+
+std::optional<section::Section> native_section(py::handle toles, py::handle lois) {
+    if (!plain_sequence(toles.ptr()) || !plain_sequence(lois.ptr())) return std::nullopt;
+    py::sequence contours = py::reinterpret_borrow<py::sequence>(toles);
+    py::sequence laws = py::reinterpret_borrow<py::sequence>(lois);
+    const std::size_t n = std::min(contours.size(), laws.size());
+    section::Section out;
+    for (std::size_t c = 0; c < n; ++c) {
+        py::handle pts = contours[c];
+        if (!plain_sequence(pts.ptr())) return std::nullopt;
+        py::sequence points = py::reinterpret_borrow<py::sequence>(pts);
+        section::Contour contour;
+        for (py::handle p : points) {
+            if (!plain_sequence(p.ptr()) || PySequence_Size(p.ptr()) < 2) return std::nullopt;
+            py::sequence xy = py::reinterpret_borrow<py::sequence>(p);
+            auto x = plain_number(xy[0]), y = plain_number(xy[1]);
+            if (!x || !y) return std::nullopt;
+            contour.x.push_back(*x);
+            contour.y.push_back(*y);
+        }
+        if (contour.x.size() < 2) continue;  // no edge: the law is never asked
+        auto law = native_law(laws[c]);
+        if (!law) return std::nullopt;
+        contour.law = std::make_shared<section::LawIntegrand>(*law);
+        out.add(std::move(contour));
+    }
+    return out;
+}
+
+}  // namespace brantel::cara

@@ -1,0 +1,162 @@
+#include "section/edge_integral.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "section/gauss.hpp"
+
+namespace brantel::section {
+
+namespace {
+
+// Below this ratio of strain range to strain size, the differences of primitives lose more
+// than three digits (the moment integral divides a difference of third primitives by the cube
+// of the range), and a Gauss rule on the stress is used instead.
+constexpr double primitive_span = 0.1;
+// Points of the Gauss rule on pieces of a law known only to be smooth there.
+constexpr int smooth_points = 10;
+// Points of the Gauss rule on power branches away from their singular end.
+constexpr int power_points = 10;
+
+struct Acc {
+    double i1 = 0.0, i2 = 0.0;
+};
+
+// Gauss rule for f(τ)·τ and f(τ)·τ² on [ta, tb].
+template <class F>
+void gauss_piece(Acc& acc, int m, double ta, double tb, F&& f) {
+    const GaussRule& rule = gauss_rule(m);
+    const double h = tb - ta;
+    for (int i = 0; i < m; ++i) {
+        double t = ta + h * rule.nodes[i];
+        double v = h * rule.weights[i] * f(t);
+        acc.i1 += v * t;
+        acc.i2 += v * t * t;
+    }
+}
+
+// ∫ u^n·(u - r)^k du over [ua, ub], k = 0, 1, 2, in closed form, with r the end nearer to
+// u = 0: accurate when the range reaches near u = 0 compared with its length (the only case it
+// is used for), since the terms in r are then small.
+std::array<double, 3> power_moments(double ua, double ub, double r, double n) {
+    auto p = [](double u, double e) { return u > 0.0 ? std::pow(u, e) : 0.0; };
+    const double d1 = p(ub, n + 1) - p(ua, n + 1);
+    const double d2 = p(ub, n + 2) - p(ua, n + 2);
+    const double d3 = p(ub, n + 3) - p(ua, n + 3);
+    return {d1 / (n + 1), d2 / (n + 2) - r * d1 / (n + 1),
+            d3 / (n + 3) - 2 * r * d2 / (n + 2) + r * r * d1 / (n + 1)};
+}
+
+// Power branch a - a·w^n with w = 1 - s/ec, on τ in [ta, tb] where s = s0 + τ·d.
+void power_piece(Acc& acc, const Branch& br, double s0, double d, double ta, double tb) {
+    auto w_at = [&](double t) { return std::max(0.0, 1 - (s0 + t * d) / br.ec); };
+    // The constant part.
+    acc.i1 += br.a * (tb * tb - ta * ta) / 2;
+    acc.i2 += br.a * (tb * tb * tb - ta * ta * ta) / 3;
+    const double ua = w_at(ta), ub = w_at(tb);
+    Acc w;
+    if (std::min(ua, ub) < std::fabs(ub - ua)) {
+        // τ = te + (u - ue)/g with g = dw/dτ, from the end e where w is smaller.
+        const double g = -d / br.ec;
+        const bool a_end = ua <= ub;
+        const double te = a_end ? ta : tb, ue = a_end ? ua : ub;
+        auto [m0, m1, m2] = power_moments(ua, ub, ue, br.n);
+        w.i1 = te / g * m0 + m1 / (g * g);
+        w.i2 = te * te / g * m0 + 2 * te / (g * g) * m1 + m2 / (g * g * g);
+    } else {
+        gauss_piece(w, power_points, ta, tb, [&](double t) { return std::pow(w_at(t), br.n); });
+    }
+    acc.i1 -= br.a * w.i1;
+    acc.i2 -= br.a * w.i2;
+}
+
+// The whole range by parts, through the primitives: exact whatever the kinks inside.
+ApexIntegrals by_parts(const EdgeLaw& law, double s0, double s1) {
+    const double d = s1 - s0;
+    const double p1 = law.value(1, s1);
+    const double p2a = law.value(2, s0), p2b = law.value(2, s1);
+    const double p3a = law.value(3, s0), p3b = law.value(3, s1);
+    const double d2 = d * d;
+    return {p1 / d - (p2b - p2a) / d2, p1 / d - 2 * p2b / d2 + 2 * (p3b - p3a) / (d2 * d)};
+}
+
+}  // namespace
+
+ApexIntegrals apex_integrals(const EdgeLaw& law, double s0, double s1) {
+    const double d = s1 - s0;
+    if (d == 0.0) {
+        double v = law.value(0, s0);
+        return {v / 2, v / 3};
+    }
+    const bool structured = law.structured();
+    if (!structured) {
+        double scale = std::max({std::fabs(s0), std::fabs(s1), law.strain_scale()});
+        if (std::fabs(d) >= primitive_span * scale) return by_parts(law, s0, s1);
+    }
+    // Breakpoints in τ at the kinks strictly inside the strain range.
+    std::array<double, 8> cuts;
+    int ncuts = 0;
+    cuts[ncuts++] = 0.0;
+    const double lo = std::min(s0, s1), hi = std::max(s0, s1);
+    for (double k : law.kinks()) {
+        if (k > lo && k < hi && ncuts < static_cast<int>(cuts.size()) - 1) cuts[ncuts++] = (k - s0) / d;
+    }
+    std::sort(cuts.begin() + 1, cuts.begin() + ncuts);
+    cuts[ncuts++] = 1.0;
+
+    Acc acc;
+    auto sigma = [&](double t) { return law.value(0, s0 + t * d); };
+    for (int i = 0; i + 1 < ncuts; ++i) {
+        const double ta = cuts[i], tb = cuts[i + 1];
+        if (!(tb > ta)) continue;
+        if (!structured) {
+            gauss_piece(acc, smooth_points, ta, tb, sigma);
+            continue;
+        }
+        const Branch br = law.branch_at(s0 + (ta + tb) / 2 * d);
+        if (br.kind == BranchKind::Power) {
+            power_piece(acc, br, s0, d, ta, tb);
+        } else {
+            // Degree + 2 with the weights τ, τ²: exact with (degree + 4)/2 points.
+            int m = br.kind == BranchKind::Polynomial ? std::max(1, (br.degree + 4) / 2) : smooth_points;
+            gauss_piece(acc, std::min(m, max_gauss_points), ta, tb, sigma);
+        }
+    }
+    return {acc.i1, acc.i2};
+}
+
+Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plane, const EdgeLaw& law) {
+    const double D = x1 * y2 - x2 * y1;  // twice the signed area of (origin, p1, p2)
+    if (D == 0.0) return {};
+    struct Vertex {
+        double x, y, s;
+    };
+    std::array<Vertex, 3> v{Vertex{0.0, 0.0, plane.epsm}, Vertex{x1, y1, plane.strain(x1, y1)},
+                            Vertex{x2, y2, plane.strain(x2, y2)}};
+    std::stable_sort(v.begin(), v.end(), [](const Vertex& a, const Vertex& b) { return a.s < b.s; });
+    const Vertex &lo = v[0], &mid = v[1], &hi = v[2];
+
+    Shares out;
+    if (!(hi.s > lo.s)) {
+        // Uniform strain: stress times area, and the centroid (p1 + p2)/3 for the moments.
+        double n = law.value(0, lo.s) * D / 2;
+        return {n, n * (y1 + y2) / 3, n * (x1 + x2) / 3};
+    }
+    // The point of the edge lo-hi at the middle strain; the base of both parts runs from it to mid.
+    const double t = (mid.s - lo.s) / (hi.s - lo.s);
+    const double gx = (mid.x + (lo.x + t * (hi.x - lo.x))) / 2;
+    const double gy = (mid.y + (lo.y + t * (hi.y - lo.y))) / 2;
+    auto add = [&](const Vertex& apex, double weight) {
+        if (weight == 0.0) return;
+        ApexIntegrals a = apex_integrals(law, apex.s, mid.s);
+        out.n += weight * a.i1;
+        out.mx += weight * (apex.y * a.i1 + (gy - apex.y) * a.i2);
+        out.my += weight * (apex.x * a.i1 + (gx - apex.x) * a.i2);
+    };
+    add(lo, t * D);
+    add(hi, (1 - t) * D);
+    return out;
+}
+
+}  // namespace brantel::section

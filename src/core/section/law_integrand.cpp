@@ -1,0 +1,64 @@
+#include "section/law_integrand.hpp"
+
+#include <cmath>
+
+namespace brantel::section {
+
+namespace {
+
+// Integer exponents up to this stay polynomials; larger ones go through the power branch,
+// whose closed form does not need a rule of that many points.
+constexpr double max_polynomial_degree = 12;
+
+bool finite(const laws::Law& law) {
+    return std::isfinite(law.p[0]) && std::isfinite(law.p[1]) && std::isfinite(law.p[2]) &&
+           std::isfinite(law.eps0);
+}
+
+}  // namespace
+
+LawIntegrand::LawIntegrand(const laws::Law& law) : law_(law), kinks_(law.kinks()) {
+    using laws::Family;
+    const bool ok = finite(law);
+    switch (law.family) {
+        case Family::Lin: structured_ = ok; break;
+        case Family::ElastoPlastique: structured_ = ok && law.p[1] != 0.0; break;
+        case Family::Elasto2: structured_ = ok && law.p[2] != 0.0; break;
+        case Family::ParaboleRect:
+            structured_ = ok && law.p[2] >= 0.0;
+            scale_ = std::fabs(law.p[1]);
+            break;
+        case Family::Sargin:
+            // Its primitives carry terms of the size of ec³·fc whatever the strain.
+            scale_ = std::fabs(law.p[1]);
+            break;
+    }
+}
+
+Branch LawIntegrand::branch_at(double eps) const {
+    using laws::Family;
+    Branch br;
+    br.kind = BranchKind::Polynomial;
+    switch (law_.family) {
+        case Family::Lin:
+        case Family::ElastoPlastique:
+        case Family::Elasto2: br.degree = 1; break;  // straight lines and plateaus
+        case Family::ParaboleRect: {
+            const double fc = law_.p[0], ec = law_.p[1], n = law_.p[2];
+            if (eps <= 0.0 || !(eps <= ec)) break;  // tension or rectangle: constants
+            if (n == std::floor(n) && n <= max_polynomial_degree) {
+                br.degree = static_cast<int>(n);
+            } else {
+                br.kind = BranchKind::Power;
+                br.a = fc;
+                br.ec = ec;
+                br.n = n;
+            }
+            break;
+        }
+        case Family::Sargin: br.kind = BranchKind::Smooth; break;
+    }
+    return br;
+}
+
+}  // namespace brantel::section

@@ -1,0 +1,33 @@
+// A law of the material-law module as the edge integration sees it: its values come from the
+// law's own formulas, its kinks and branches from its family, so that the pieces between kinks
+// are integrated exactly wherever the branch is a polynomial or a power of (1 - eps/ec).
+#pragma once
+
+#include <vector>
+
+#include "laws/law.hpp"
+#include "section/edge_law.hpp"
+
+namespace brantel::section {
+
+class LawIntegrand final : public EdgeLaw {
+public:
+    explicit LawIntegrand(const laws::Law& law);
+
+    // Throws laws::Fault where the law-list element would raise.
+    double value(int order, double eps) const override { return law_.value(order, eps); }
+    bool structured() const override { return structured_; }
+    Branch branch_at(double eps) const override;
+    std::span<const double> kinks() const override { return kinks_; }
+    double strain_scale() const override { return scale_; }
+
+    const laws::Law& law() const { return law_; }
+
+private:
+    laws::Law law_;
+    std::vector<double> kinks_;
+    bool structured_ = false;
+    double scale_ = 0.0;
+};
+
+}  // namespace brantel::section
