@@ -1,0 +1,43 @@
+#include "common/dual_path.hpp"
+
+#include <cmath>
+
+#include "common/errors.hpp"
+
+namespace brantel {
+
+PyNum PyMath::exp(const PyNum& x) const { return PyNum(exp_name->get()(x.object())); }
+
+PyNum PyMath::log(const PyNum& x) const { return PyNum(log_name->get()(x.object())); }
+
+PyNum PyMath::real_pow(const PyNum& base, const PyNum& e) const {
+    if (PyFloat_CheckExact(base.ptr()) && PyFloat_AS_DOUBLE(base.ptr()) < 0.0 && PyFloat_Check(e.ptr())) {
+        const double w = PyFloat_AS_DOUBLE(e.ptr());
+        if (w != std::floor(w)) raise(PyExc_ValueError, "math domain error");
+    }
+    return pow(base, e);
+}
+
+bool PyMath::is_math() const {
+    for (const LateName* name : {exp_name, log_name}) {
+        if (!name) continue;
+        try {
+            if (!name->is_native(name->get())) return false;
+        } catch (py::error_already_set&) {
+            return false;  // unbound: the interpreter's path raises the NameError in its place
+        }
+    }
+    return true;
+}
+
+std::optional<double> plain_value(py::handle h) {
+    if (PyFloat_CheckExact(h.ptr())) return PyFloat_AS_DOUBLE(h.ptr());
+    if (!PyLong_CheckExact(h.ptr())) return std::nullopt;
+    int overflow = 0;
+    const long long i = PyLong_AsLongLongAndOverflow(h.ptr(), &overflow);
+    constexpr long long limit = 1LL << 53;
+    if (overflow != 0 || i > limit || i < -limit) return std::nullopt;
+    return static_cast<double>(i);
+}
+
+}  // namespace brantel
