@@ -1,0 +1,42 @@
+// Classes built the way a class statement builds them, with methods written in C++.
+//
+// The class is made by type(name, bases, namespace): its instances keep their attributes in an
+// ordinary __dict__ (in the order they are set), it may derive from a class of another
+// extension module through that class's Python type alone, and a script may subclass it or
+// rebind its methods. A method takes self and then its parameters as a def statement does:
+// by position or by keyword, with defaults, and with the interpreter's TypeError texts.
+#pragma once
+#include <pybind11/pybind11.h>
+
+#include <functional>
+#include <vector>
+
+namespace brantel {
+namespace py = pybind11;
+
+// A parameter: its name and, for an optional one, its default value (null when required).
+struct Param {
+    const char* name;
+    py::object default_value;
+};
+inline Param param(const char* name) { return {name, py::object()}; }
+inline Param param(const char* name, py::object default_value) { return {name, std::move(default_value)}; }
+
+// self, then one object per parameter in declaration order, defaults filled in.
+using MethodBody = std::function<py::object(py::handle self, const std::vector<py::object>& args)>;
+
+// type(name, bases, {"__module__": module name, "__qualname__": name[, "__doc__": doc]}),
+// bound as the module attribute `name` and returned. Without `doc` the class has no docstring.
+py::object make_class(py::module_& m, const char* name, py::tuple bases = py::tuple(),
+                      const char* doc = nullptr);
+
+// Adds method `name` to `cls` and returns the function object, so that a caller can tell
+// whether an instance still uses it. `doc` is the exact docstring (none when null). C++
+// exceptions leave the method as the interpreter's exceptions, through pybind11's translators.
+py::object add_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
+                      const char* doc = nullptr);
+
+// True when `bound` (an attribute looked up on an instance) is `function` bound to that instance.
+bool is_bound(py::handle bound, py::handle function);
+
+}  // namespace brantel

@@ -1,0 +1,207 @@
+import math
+
+import numpy as np
+import pytest
+
+import brantel.geometrie as g
+from brantel.geometrie import DLL, ID, Point, Repere, Segment
+
+
+def coords(p):
+    return tuple(p)
+
+
+def assert_orthonormal(R):
+    axes = [np.array(coords(a)) for a in (R.x, R.y, R.z)]
+    assert np.allclose([[a @ b for b in axes] for a in axes], np.eye(3), atol=1e-14)
+    assert np.allclose(np.cross(axes[0], axes[1]), axes[2], atol=1e-14)  # right-handed
+
+
+def test_top_level_name_is_the_package_module():
+    import geometrie
+
+    assert geometrie is g
+
+
+def test_exported_names():
+    public = [k for k in vars(g) if not k.startswith("_")]
+    assert public == ["np", "logging", "Point", "Segment", "Repere", "ID", "DLL"]
+    import logging
+
+    assert g.np is np and g.logging is logging
+
+
+@pytest.mark.parametrize(
+    "expr, expected",
+    [
+        (lambda p, q: p + q, (1.5, 2.25, 4.0)),
+        (lambda p, q: p - q, (0.5, 1.75, 2.0)),
+        (lambda p, q: p * q, (0.5, 0.5, 3.0)),
+        (lambda p, q: p / q, (2 * 1.0 - 3 * 0.25, 3 * 0.5 - 1 * 1.0, 1 * 0.25 - 2 * 0.5)),
+        (lambda p, q: 2.0 * q, (1.0, 0.5, 2.0)),
+        (lambda p, q: q * 2, (1.0, 0.5, 2.0)),
+    ],
+)
+def test_point_arithmetic(expr, expected):
+    r = expr(Point(1.0, 2.0, 3.0), Point(0.5, 0.25, 1.0))
+    assert isinstance(r, Point) and coords(r) == expected
+
+
+def test_vector_product_is_the_right_handed_cross_product():
+    assert coords(Point(1.0, 0.0, 0.0) / Point(0.0, 1.0, 0.0)) == (0.0, 0.0, 1.0)
+    p, q = Point(0.3, -1.2, 2.5), Point(-0.7, 0.4, 1.1)
+    assert np.allclose(coords(p / q), np.cross(coords(p), coords(q)), rtol=0, atol=1e-15)
+
+
+def test_integer_coordinates_stay_integers():
+    p = Point(1, 0, 2) + Point(3, 4, 5)
+    assert coords(p) == (4, 4, 7) and all(type(c) is int for c in p)
+    assert [type(c) for c in 2 * Point(1, 0, 2)] == [int, int, int]
+    assert str(Point(0, 0.0, -1)) == "(0, 0.0, -1)"
+    assert [str(c) for c in Point(0, 0.0, 1e-05)] == ["0", "0.0", "1e-05"]
+
+
+@pytest.mark.parametrize("s", [np.float64(2.0), np.float32(2.0), np.int64(2), 2, 2.0])
+def test_numbers_scale_points_from_either_side(s):
+    p = Point(1.0, -0.5, 0.25)
+    for r in (s * p, p * s):
+        assert type(r) is Point and coords(r) == (2.0, -1.0, 0.5)
+
+
+@pytest.mark.parametrize("op", [lambda a, b: a + b, lambda a, b: a - b, lambda a, b: a / b])
+@pytest.mark.parametrize("other", [np.float64(1.0), 1.0, "a", [1, 2, 3]])
+def test_points_do_not_mix_with_other_operands(op, other):
+    p = Point(1.0, 2.0, 3.0)
+    with pytest.raises(TypeError):
+        op(other, p)
+    with pytest.raises(TypeError):
+        op(p, other)
+
+
+def test_length_and_normalisation():
+    p = Point(3.0, 4.0, 0.0)
+    assert p.norme() == 5.0
+    assert p.normer() is None and coords(p) == (0.6, 0.8, 0.0)
+    null = Point(0, 0, 0)
+    null.normer()
+    assert coords(null) == (0, 0, 0) and null.norme() == 0.0
+
+
+def test_project_is_onto_the_plane_normal_to_the_direction():
+    p, q = Point(1.0, 2.0, 3.0), Point(1.0, 1.0, 0.0)
+    r = p.project(q)
+    assert np.allclose(coords(r), (-0.5, 0.5, 3.0))
+    assert abs(sum(r * q)) < 1e-15
+    assert coords(Point(1.0, 2.0, 3.0).project(Point(1, 0, 0))) == (0.0, 2.0, 3.0)
+    with pytest.raises(ValueError):
+        p.project(Point(0, 0, 0))
+
+
+def test_passage_between_frames():
+    R1 = Repere().rotate(Point(0.2, 0.5, 1.0), 37.0)
+    R2 = Repere(x=Point(1.0, -2.0, 0.5))
+    p = Point(0.3, -1.1, 2.0)
+    # the axes of R in global coordinates are the images of the unit points
+    assert np.allclose(coords(Point(1, 0, 0).passage(A=R1)), coords(R1.x), atol=1e-15)
+    glob = p.passage(A=R1)
+    assert np.allclose(coords(glob.passage(B=R1)), coords(p), atol=1e-15)
+    assert np.allclose(coords(p.passage(R1, R2)), coords(glob.passage(B=R2)), atol=1e-15)
+    assert math.isclose(glob.norme(), p.norme())
+
+
+def test_frames():
+    R = Repere()
+    assert [coords(a) for a in (R.x, R.y, R.z)] == [(1.0, 0.0, 0.0), (0.0, 1.0, 0.0), (0.0, 0.0, 1.0)]
+    x, y, z = Point(0.0, 2.0, 0.0), Point(0.0, 0.0, 3.0), Point(6.0, 0.0, 0.0)
+    given = Repere(x=x, y=y, z=z)
+    assert given.x is x and given.y is y and given.z is z
+    unit = given.normer()
+    assert [coords(a) for a in (unit.x, unit.y, unit.z)] == [(0.0, 1.0, 0.0), (0.0, 0.0, 1.0), (1.0, 0.0, 0.0)]
+    assert coords(given.x) == (0.0, 2.0, 0.0)  # normer returns a new frame
+
+
+@pytest.mark.parametrize(
+    "direction, y",
+    [
+        ((0.0, 5.0, 0.0), (0.0, 0.0, 1.0)),  # horizontal: y is the global vertical
+        ((3.0, 0.0, 4.0), (-0.8, 0.0, 0.6)),  # inclined: the part of Z square to x
+        ((0.0, 0.0, 2.0), (1.0, 0.0, 0.0)),  # vertical: the part of X square to x
+        ((0.0, 0.0, -2.0), (1.0, 0.0, 0.0)),
+    ],
+)
+def test_frame_along_a_direction(direction, y):
+    R = Repere(x=Point(*direction))
+    assert np.allclose(coords(R.x), np.array(direction) / np.linalg.norm(direction), atol=1e-15)
+    assert np.allclose(coords(R.y), y, atol=1e-15)
+    assert_orthonormal(R)
+
+
+def test_rotation():
+    R = Repere().rotate(Point(0, 1, 0), 90)
+    assert np.allclose(coords(R.x), (0.0, 0.0, -1.0), atol=1e-15)
+    assert np.allclose(coords(R.z), (1.0, 0.0, 0.0), atol=1e-15)
+    radians = Repere().rotate(Point(0, 1, 0), math.pi / 2, degres=False)
+    assert np.allclose(coords(radians.x), coords(R.x), atol=1e-15)
+    assert_orthonormal(Repere(x=Point(1.0, 2.0, 3.0)).rotate(Point(-1.0, 0.5, 2.0), 123.0))
+
+
+def test_segment():
+    A, B = Point(1, 2, 3), Point(1.0, 5.0, 7.0)
+    s = Segment(A, B)
+    assert s.ptA is A and s.ptB is B and s.len() == 5.0
+    assert np.allclose(coords(s.rep.x), (0.0, 0.6, 0.8))
+    assert_orthonormal(s.rep)
+    assert Segment(ptA=A, ptB=B).len() == 5.0
+
+
+def test_segment_subclass_initialised_through_segment_init():
+    class Bar(Segment):
+        def __init__(self, a, b, label):
+            Segment.__init__(self, a, b)
+            self.label = label
+
+    bar = Bar(Point(0, 0, 0), Point(0, 0, 2), "b1")
+    assert bar.len() == 2.0 and bar.label == "b1" and isinstance(bar, Segment)
+
+    class Forgetful(Segment):
+        def __init__(self):
+            pass
+
+    with pytest.raises(TypeError):
+        Forgetful()
+
+
+def test_identifier_text():
+    assert str(ID("N12")) == "N12" and str(ID(7)) == "7"
+
+
+def relation(*dofs):
+    total = dofs[0]
+    for d in dofs[1:]:
+        total = total + d
+    return total.a, total.b, total.c
+
+
+@pytest.mark.parametrize(
+    "dofs, expected",
+    [
+        ([DLL(), DLL(0, 1, 0)], (0, 1, 0)),  # free, no force
+        ([DLL(), DLL(0, 1, 0), DLL(c=5.0), DLL(c=2.0)], (0, 1, 7.0)),  # forces add
+        ([DLL(), DLL(3.0, 1, 0), DLL(c=5.0)], (3.0, 1, 5.0)),  # spring: f = P - k u
+        ([DLL(), DLL(1, 0, 0), DLL(4.0, 1, 0), DLL(c=9.0)], (1, 0, 0)),  # blocked stays blocked
+        ([DLL(), DLL(2.0, 1, 0), DLL(a=1, b=0, c=0.01)], (1, 0, 0.01)),  # imposed displacement
+        ([DLL(), DLL(1, 0, 0), DLL(0, 1, 0), DLL(a=1, b=0, c=0.02)], (1, 0, 0.02)),  # support settlement
+    ],
+)
+def test_degree_of_freedom_relations(dofs, expected):
+    assert relation(*dofs) == expected
+
+
+def test_degree_of_freedom_objects():
+    d = DLL()
+    assert (d.a, d.b, d.c, d.u, d.f, d.ra) == (0, 1, 0, 0.0, 0.0, 0.0)
+    d.id = "N1-DX"
+    s = d + DLL(c=1.0)
+    assert s is not d and s.id == "N1-DX"
+    others = [DLL(), DLL(), s]
+    assert s in others and others.index(s) == 2 and DLL() not in others
