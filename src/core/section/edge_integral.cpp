@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "laws/law.hpp"
 #include "section/gauss.hpp"
 
 namespace brantel::section {
@@ -71,6 +72,29 @@ void power_piece(Acc& acc, const Branch& br, double s0, double d, double ta, dou
     acc.i2 -= br.a * w.i2;
 }
 
+// A branch analytic but for a pole: Gauss rules on pieces no longer than their distance to the
+// pole, which keeps each rule converged to rounding (the pieces shrink geometrically towards
+// it). At or beyond the pole the law list itself cannot be integrated: left to the interpreter.
+template <class F>
+void analytic_piece(Acc& acc, const Branch& br, double s0, double d, double ta, double tb, F&& sigma) {
+    if (!std::isfinite(br.pole)) {
+        gauss_piece(acc, smooth_points, ta, tb, sigma);
+        return;
+    }
+    const double sa = s0 + ta * d, sb = s0 + tb * d;
+    if (br.pole > 0.0 ? std::max(sa, sb) >= br.pole : std::min(sa, sb) <= br.pole) throw laws::Fault();
+    const double tp = (br.pole - s0) / d;
+    const bool a_near = std::fabs(tp - ta) < std::fabs(tp - tb);
+    const double tnear = a_near ? ta : tb;
+    double cur = a_near ? tb : ta;
+    while (cur != tnear) {
+        double next = cur + (tp - cur) / 2;
+        if (std::fabs(tp - next) <= std::fabs(tp - tnear)) next = tnear;
+        gauss_piece(acc, smooth_points, std::min(cur, next), std::max(cur, next), sigma);
+        cur = next;
+    }
+}
+
 // The whole range by parts, through the primitives: exact whatever the kinks inside.
 ApexIntegrals by_parts(const EdgeLaw& law, double s0, double s1) {
     const double d = s1 - s0;
@@ -102,7 +126,8 @@ ApexIntegrals apex_integrals(const EdgeLaw& law, double s0, double s1) {
     for (double k : law.kinks()) {
         if (k > lo && k < hi && ncuts < static_cast<int>(cuts.size()) - 1) cuts[ncuts++] = (k - s0) / d;
     }
-    std::sort(cuts.begin() + 1, cuts.begin() + ncuts);
+    for (int i = 2; i < ncuts; ++i)  // a few kinks: insertion sort
+        for (int j = i; j > 1 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
     cuts[ncuts++] = 1.0;
 
     Acc acc;
@@ -115,12 +140,13 @@ ApexIntegrals apex_integrals(const EdgeLaw& law, double s0, double s1) {
             continue;
         }
         const Branch br = law.branch_at(s0 + (ta + tb) / 2 * d);
-        if (br.kind == BranchKind::Power) {
-            power_piece(acc, br, s0, d, ta, tb);
-        } else {
-            // Degree + 2 with the weights τ, τ²: exact with (degree + 4)/2 points.
-            int m = br.kind == BranchKind::Polynomial ? std::max(1, (br.degree + 4) / 2) : smooth_points;
-            gauss_piece(acc, std::min(m, max_gauss_points), ta, tb, sigma);
+        switch (br.kind) {
+            case BranchKind::Power: power_piece(acc, br, s0, d, ta, tb); break;
+            case BranchKind::Analytic: analytic_piece(acc, br, s0, d, ta, tb, sigma); break;
+            case BranchKind::Polynomial:
+                // Degree + 2 with the weights τ, τ²: exact with (degree + 4)/2 points.
+                gauss_piece(acc, std::min(std::max(1, (br.degree + 4) / 2), max_gauss_points), ta, tb, sigma);
+                break;
         }
     }
     return {acc.i1, acc.i2};

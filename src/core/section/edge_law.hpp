@@ -10,13 +10,15 @@ namespace brantel::section {
 enum class BranchKind {
     Polynomial,  // stress polynomial in the strain, of degree `degree`
     Power,       // stress = a - a * (1 - eps/ec)^n, 0 <= 1 - eps/ec on the branch
-    Smooth,      // analytic on the branch, nothing more known
+    Analytic,    // analytic but for a pole at the strain `pole` (none when not finite), and
+                 // not to be integrated at or beyond it, seen from zero strain
 };
 
 struct Branch {
-    BranchKind kind = BranchKind::Smooth;
+    BranchKind kind = BranchKind::Polynomial;
     int degree = 0;
     double a = 0.0, ec = 1.0, n = 1.0;
+    double pole = 0.0;
 };
 
 class EdgeLaw {
@@ -26,8 +28,8 @@ public:
     // order 0: stress; 1, 2, 3: its successive primitives in strain.
     virtual double value(int order, double eps) const = 0;
 
-    // True when branch_at() describes every branch as Polynomial or Power: the integration then
-    // never needs the primitives.
+    // True when branch_at() describes every branch: the integration then never needs the
+    // primitives.
     virtual bool structured() const { return false; }
     // The branch that holds the strain eps (away from kinks).
     virtual Branch branch_at(double /*eps*/) const { return {}; }

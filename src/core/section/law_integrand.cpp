@@ -1,6 +1,7 @@
 #include "section/law_integrand.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace brantel::section {
 
@@ -29,8 +30,9 @@ LawIntegrand::LawIntegrand(const laws::Law& law) : law_(law), kinks_(law.kinks()
             scale_ = std::fabs(law.p[1]);
             break;
         case Family::Sargin:
-            // Its primitives carry terms of the size of ec³·fc whatever the strain.
-            scale_ = std::fabs(law.p[1]);
+            // Integrated from the stress alone: its primitives lose digits as k nears 2 (they
+            // divide by powers of k - 2) and fail at k = 2, where the law is a parabola.
+            structured_ = ok && law.p[1] != 0.0;
             break;
     }
 }
@@ -56,7 +58,14 @@ Branch LawIntegrand::branch_at(double eps) const {
             }
             break;
         }
-        case Family::Sargin: br.kind = BranchKind::Smooth; break;
+        case Family::Sargin: {
+            // fc·(k·nu - nu²)/(1 + (k - 2)·nu), nu = eps/ec: a pole where the denominator vanishes.
+            const double ec = law_.p[1], k = law_.p[2];
+            if (eps <= 0.0) break;  // tension: zero
+            br.kind = BranchKind::Analytic;
+            br.pole = k == 2.0 ? std::numeric_limits<double>::infinity() : -1 / (k - 2) * ec;
+            break;
+        }
     }
     return br;
 }

@@ -1,5 +1,7 @@
 #include "section/cara/native_section.hpp"
 
+#include <algorithm>
+
 #include "common/native_law.hpp"
 #include "section/law_integrand.hpp"
 
@@ -31,6 +33,7 @@ std::optional<section::Section> native_section(py::handle toles, py::handle lois
     py::sequence laws = py::reinterpret_borrow<py::sequence>(lois);
     const std::size_t n = std::min(contours.size(), laws.size());
     section::Section out;
+    std::vector<std::pair<PyObject*, std::shared_ptr<const section::EdgeLaw>>> read;
     for (std::size_t c = 0; c < n; ++c) {
         py::handle pts = contours[c];
         if (!plain_sequence(pts.ptr())) return std::nullopt;
@@ -45,9 +48,16 @@ std::optional<section::Section> native_section(py::handle toles, py::handle lois
             contour.y.push_back(*y);
         }
         if (contour.x.size() < 2) continue;  // no edge: the law is never asked
-        auto law = native_law(laws[c]);
-        if (!law) return std::nullopt;
-        contour.law = std::make_shared<section::LawIntegrand>(*law);
+        // One law list often serves many contours (the bars of a section): read it once.
+        PyObject* list = laws[c].ptr();
+        auto known = std::find_if(read.begin(), read.end(), [&](const auto& r) { return r.first == list; });
+        if (known == read.end()) {
+            auto law = native_law(list);
+            if (!law) return std::nullopt;
+            read.emplace_back(list, std::make_shared<section::LawIntegrand>(*law));
+            known = read.end() - 1;
+        }
+        contour.law = known->second;
         out.add(std::move(contour));
     }
     return out;
