@@ -1,0 +1,133 @@
+#include "quadrature/rules.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace brantel::quadrature {
+namespace {
+
+constexpr double epmach = DBL_EPSILON;
+constexpr double uflow = DBL_MIN;
+
+// Scales the raw Gauss-Kronrod difference into QUADPACK's error estimate.
+double rule_error(double resk, double resg, double hlgth, double resabs, double resasc) {
+    double abserr = std::fabs((resk - resg) * hlgth);
+    if (resasc != 0.0 && abserr != 0.0) abserr = resasc * std::fmin(1.0, std::pow(200.0 * abserr / resasc, 1.5));
+    if (resabs > uflow / (50.0 * epmach)) abserr = std::fmax((epmach * 50.0) * resabs, abserr);
+    return abserr;
+}
+
+// 21-point Kronrod abscissae (the even ones are the 10-point Gauss abscissae) and weights.
+constexpr double xgk21[11] = {
+    0.995657163025808080735527280689003, 0.973906528517171720077964012084452,
+    0.930157491355708226001207180059508, 0.865063366688984510732096688423493,
+    0.780817726586416897063717578345042, 0.679409568299024406234327365114874,
+    0.562757134668604683339000099272694, 0.433395394129247190799265943165784,
+    0.294392862701460198131126603103866, 0.148874338981631210884826001129720,
+    0.000000000000000000000000000000000};
+constexpr double wgk21[11] = {
+    0.011694638867371874278064396062192, 0.032558162307964727478818972459390,
+    0.054755896574351996031381300244580, 0.075039674810919952767043140916190,
+    0.093125454583697605535065465083366, 0.109387158802297641899210590325805,
+    0.123491976262065851077600525755430, 0.134709217311473325928054001771707,
+    0.142775938577060080797094273138717, 0.147739104901338491374841515972068,
+    0.149445554002916905664936468389821};
+constexpr double wg10[5] = {
+    0.066671344308688137593568809893332, 0.149451349150580593145776339657697,
+    0.219086362515982043995534934228163, 0.269266719309996355091226921569469,
+    0.295524224714752870173892994651338};
+
+// 15-point Kronrod abscissae and weights, with the 7-point Gauss weights at the same places.
+constexpr double xgk15[8] = {
+    0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+    0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+    0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+    0.207784955007898467600689403773245, 0.000000000000000000000000000000000};
+constexpr double wgk15[8] = {
+    0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+    0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+    0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+    0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+constexpr double wg15[8] = {
+    0.0, 0.129484966168869693270611432679082, 0.0, 0.279705391489276667901467771423780,
+    0.0, 0.381830050505118944950369775488975, 0.0, 0.417959183673469387755102040816327};
+
+}  // namespace
+
+RuleResult qk21(Integrand f, double a, double b) {
+    double fv1[10], fv2[10];
+    const double centr = 0.5 * (a + b);
+    const double hlgth = 0.5 * (b - a);
+    const double dhlgth = std::fabs(hlgth);
+    // The evaluation order (centre, Gauss pairs, then Kronrod pairs) is QUADPACK's: an
+    // integrand with side effects sees the same sequence of calls.
+    double resg = 0.0;
+    const double fc = f(centr);
+    double resk = wgk21[10] * fc;
+    double resabs = std::fabs(resk);
+    // The pair of abscissae at xgk21[j]: Kronrod sums updated, sum of the two values returned.
+    auto pair = [&](int j) {
+        const double absc = hlgth * xgk21[j];
+        const double fval1 = f(centr - absc);
+        const double fval2 = f(centr + absc);
+        fv1[j] = fval1;
+        fv2[j] = fval2;
+        const double fsum = fval1 + fval2;
+        resk = resk + wgk21[j] * fsum;
+        resabs = resabs + wgk21[j] * (std::fabs(fval1) + std::fabs(fval2));
+        return fsum;
+    };
+    for (int j = 1; j <= 5; ++j) {
+        const double fsum = pair(2 * j - 1);
+        resg = resg + wg10[j - 1] * fsum;
+    }
+    for (int j = 1; j <= 5; ++j) pair(2 * j - 2);
+    const double reskh = resk * 0.5;
+    double resasc = wgk21[10] * std::fabs(fc - reskh);
+    for (int j = 0; j < 10; ++j) resasc = resasc + wgk21[j] * (std::fabs(fv1[j] - reskh) + std::fabs(fv2[j] - reskh));
+    resabs = resabs * dhlgth;
+    resasc = resasc * dhlgth;
+    return {resk * hlgth, rule_error(resk, resg, hlgth, resabs, resasc), resabs, resasc};
+}
+
+RuleResult qk15i(Integrand f, double boun, int inf, double a, double b) {
+    double fv1[7], fv2[7];
+    const double dinf = static_cast<double>(std::min(1, inf));
+    const double centr = 0.5 * (a + b);
+    const double hlgth = 0.5 * (b - a);
+    const double tabsc0 = boun + dinf * (1.0 - centr) / centr;
+    double fval0 = f(tabsc0);
+    if (inf == 2) fval0 = fval0 + f(-tabsc0);
+    const double fc = (fval0 / centr) / centr;
+    double resg = wg15[7] * fc;
+    double resk = wgk15[7] * fc;
+    double resabs = std::fabs(resk);
+    for (int j = 0; j < 7; ++j) {
+        const double absc = hlgth * xgk15[j];
+        const double absc1 = centr - absc;
+        const double absc2 = centr + absc;
+        const double tabsc1 = boun + dinf * (1.0 - absc1) / absc1;
+        const double tabsc2 = boun + dinf * (1.0 - absc2) / absc2;
+        double fval1 = f(tabsc1);
+        double fval2 = f(tabsc2);
+        if (inf == 2) fval1 = fval1 + f(-tabsc1);
+        if (inf == 2) fval2 = fval2 + f(-tabsc2);
+        fval1 = (fval1 / absc1) / absc1;
+        fval2 = (fval2 / absc2) / absc2;
+        fv1[j] = fval1;
+        fv2[j] = fval2;
+        const double fsum = fval1 + fval2;
+        resg = resg + wg15[j] * fsum;
+        resk = resk + wgk15[j] * fsum;
+        resabs = resabs + wgk15[j] * (std::fabs(fval1) + std::fabs(fval2));
+    }
+    const double reskh = resk * 0.5;
+    double resasc = wgk15[7] * std::fabs(fc - reskh);
+    for (int j = 0; j < 7; ++j) resasc = resasc + wgk15[j] * (std::fabs(fv1[j] - reskh) + std::fabs(fv2[j] - reskh));
+    resasc = resasc * hlgth;
+    resabs = resabs * hlgth;
+    return {resk * hlgth, rule_error(resk, resg, hlgth, resabs, resasc), resabs, resasc};
+}
+
+}  // namespace brantel::quadrature
