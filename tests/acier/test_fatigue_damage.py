@@ -162,3 +162,15 @@ def test_Etot_grows_with_years_and_wind(laws):
     assert fatigue.Etot(10, 0.05, laws["Holmes"], detail, fatigue.Ventm(6, 2), 0, 30.0) == pytest.approx(10 * one,
                                                                                                        rel=1e-4)
     assert fatigue.Etot(1, 0.05, laws["Holmes"], detail, fatigue.Ventm(8, 2), 0, 30.0) > one
+
+
+def test_exp_is_the_modules_name(monkeypatch, laws):
+    # Rebinding `exp` moves every density onto the interpreter's path: same damage, bit for bit.
+    args = (50, 0.02, laws["Dirlik"], fatigue.Detail(DSC=36), fatigue.Ventm(6, 2), 0, 25.0)
+    native = fatigue.Etot(*args)
+    calls = []
+    monkeypatch.setattr(fatigue, "exp", lambda x: calls.append(x) or math.exp(x))
+    assert fatigue.Etot(*args) == native
+    assert calls
+    monkeypatch.setattr(fatigue, "exp", lambda x: 0.0)
+    assert fatigue.Ventm(6, 2).p(3.0) == 0.0 and fatigue.Bendat(1.0).p(2.0, 1.0) == 0.0
