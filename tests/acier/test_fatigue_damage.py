@@ -174,3 +174,11 @@ def test_exp_is_the_modules_name(monkeypatch, laws):
     assert calls
     monkeypatch.setattr(fatigue, "exp", lambda x: 0.0)
     assert fatigue.Ventm(6, 2).p(3.0) == 0.0 and fatigue.Bendat(1.0).p(2.0, 1.0) == 0.0
+
+
+@pytest.mark.parametrize("borneU, largest", [(0, math.inf), (-2, math.inf), (12.5, 12.5)])
+def test_Etot_bounds_the_wind_speeds(monkeypatch, borneU, largest):
+    speeds = []
+    monkeypatch.setattr(fatigue, "endom", lambda U, *args: speeds.append(U) or 1.0)
+    fatigue.Etot(1, 0.3, None, None, fatigue.Ventm(6, 2), 0, borneU)
+    assert max(speeds) > 100 if largest == math.inf else 12 < max(speeds) < largest
