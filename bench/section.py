@@ -32,24 +32,43 @@ def median_time(fn):
 def main():
     toles, laws = section()
     edges = sum(len(c) - 1 for c in toles)
-    planes = [(0.0004 * (k % 5 - 2) * 1e-1, 0.0001 * (k - 100) / 10, 0.0005 + 0.00001 * (k % 17)) for k in range(200)]
+    # Bending about x from -0.01 to 0.01 per metre, a little about y, and mean strains across
+    # the concrete and steel branches.
+    planes = [(0.0004 * ((k % 5) - 2), -0.01 + 0.0001 * k, -0.002 + 0.00003 * (k % 150)) for k in range(200)]
     t = median_time(lambda: [cara.equilibre(cy, cx, e, toles, laws) for cy, cx, e in planes])
     print(f"equilibre: {len(planes)} planes, {edges} edges: {t * 1e3:.2f} ms ({t / len(planes) * 1e6:.1f} us per plane)")
+
+    wrapped = [[lambda eps, f=f: f(eps) for f in loi] for loi in laws]
+    t = median_time(lambda: [cara.equilibre(cy, cx, e, toles, wrapped) for cy, cx, e in planes])
+    print(f"equilibre, laws as plain callables: {len(planes)} planes: {t * 1e3:.2f} ms")
 
     targets = [cara.equilibre(cy, cx, e, toles, laws) for cy, cx, e in
                [(0.0, 0.002, 0.001), (0.0005, 0.001, 0.0005), (0.0, 0.0, 0.0003), (0.0, 0.0001, 0.0001), (0.0003, 0.004, -0.002)]]
 
+    accepted = []
+
     def solve_all():
+        accepted.clear()
         for n, mx, my in targets:
             try:
-                cara.deformations(n, mx, my, toles, laws, tol=float("inf"))
-            except NameError:
-                pass
+                cara.deformations(n, mx, my, toles, laws)
+                accepted.append(True)
+            except NameError:  # the search ended above the tolerance
+                accepted.append(False)
     t = median_time(solve_all)
-    print(f"deformations: {len(targets)} targets: {t * 1e3:.2f} ms ({t / len(targets) * 1e3:.2f} ms per target)")
+    print(f"deformations: {len(targets)} targets ({sum(accepted)} within tol): {t * 1e3:.2f} ms "
+          f"({t / len(targets) * 1e3:.2f} ms per target)")
 
-    fans, _ = cara.pivot([-0.5, -0.45, 0.5], [0.0035, -0.01, 0.0035])
-    fans = (fans * 4)[:4]
+    native_equilibre = cara.equilibre
+    cara.equilibre = lambda *a: native_equilibre(*a)  # a rebound equilibre: scipy's minimiser runs
+    try:
+        t = median_time(solve_all)
+    finally:
+        cara.equilibre = native_equilibre
+    print(f"deformations through scipy: {len(targets)} targets: {t * 1e3:.2f} ms")
+
+    # Concrete crushing at either face, steel elongation at either layer of bars.
+    fans, _ = cara.pivot([0.5, 0.45, -0.45, -0.5], [0.0035, -0.01, -0.01, 0.0035])
 
     def fan():
         for series in fans:

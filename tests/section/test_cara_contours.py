@@ -1,4 +1,5 @@
 """Module cara as a whole (its names, in order) and the contour builders tole, circle, toleT."""
+import importlib.util
 import math
 import subprocess
 import sys
@@ -21,6 +22,14 @@ def test_module_binds_its_names_in_order():
     assert cara.Point.__module__.startswith("shapely") and cara.Path.__module__ == "matplotlib.path"
     for name in ("tole", "circle", "toleT", "equilibre", "deformations", "abc", "pivot"):
         assert getattr(cara, name).__module__ == "brantel.section.cara"
+
+
+def test_loaded_outside_its_package_the_relative_import_fails():
+    spec = importlib.util.spec_from_file_location("cara", cara.__file__)
+    module = importlib.util.module_from_spec(spec)
+    with pytest.raises(ImportError):
+        spec.loader.exec_module(module)
+    assert not hasattr(module, "tole")
 
 
 def test_import_prints_nothing():

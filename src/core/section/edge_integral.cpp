@@ -89,7 +89,7 @@ void analytic_piece(Acc& acc, const Branch& br, double s0, double d, double ta, 
     double cur = a_near ? tb : ta;
     while (cur != tnear) {
         double next = cur + (tp - cur) / 2;
-        if (std::fabs(tp - next) <= std::fabs(tp - tnear)) next = tnear;
+        if (next == cur || std::fabs(tp - next) <= std::fabs(tp - tnear)) next = tnear;
         gauss_piece(acc, smooth_points, std::min(cur, next), std::max(cur, next), sigma);
         cur = next;
     }
