@@ -150,3 +150,10 @@ def test_errors_pass_through(monkeypatch):
     monkeypatch.setattr(cara, "int_seg", lambda *a: (1, 2))
     with pytest.raises(IndexError):
         cara.equilibre(0, 0, 0, [cara.tole(0.4, 0.3)], [None])
+
+
+def test_int_seg_is_needed_only_when_there_is_an_edge(monkeypatch):
+    monkeypatch.delattr(cara, "int_seg")
+    assert cara.equilibre(0, 0, 0.001, [[[0.0, 0.0]]], [lois.loiLIN(1.0)]) == (0, 0, 0)
+    with pytest.raises(NameError, match="int_seg"):
+        cara.equilibre(0, 0, 0.001, [cara.tole(0.4, 0.3)], [lois.loiLIN(1.0)])

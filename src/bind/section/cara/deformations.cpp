@@ -78,9 +78,8 @@ std::optional<double> exact_number(py::handle x) {
 
 bool minimizer_is_scipys() {
     const Names& n = names();
-    py::object scipy = n.scipy.get();
-    if (!n.scipy.is_native(scipy)) return false;
-    py::object optimize = py::getattr(scipy, "optimize", py::none());
+    if (!still_native(n.scipy)) return false;
+    py::object optimize = py::getattr(n.scipy.get(), "optimize", py::none());
     return !optimize.is_none() && py::getattr(optimize, "minimize", py::none()).is(n.minimize);
 }
 
@@ -99,8 +98,7 @@ struct Solution {
 
 // The core run, or std::nullopt when something is not the package's own or a law would raise.
 std::optional<Solution> native_run(Kind kind, const Objective& obj) {
-    const Names& n = names();
-    if (!n.equilibre.is_native(n.equilibre.get()) || !n.int_seg.is_native(n.int_seg.get()) || !minimizer_is_scipys())
+    if (!still_native(names().equilibre) || !still_native(names().int_seg) || !minimizer_is_scipys())
         return std::nullopt;
     auto N = exact_number(obj.N), Mx = exact_number(obj.Mx), My = exact_number(obj.My);
     if (!N || !Mx || !My) return std::nullopt;

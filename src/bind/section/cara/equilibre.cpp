@@ -85,8 +85,7 @@ py::object walk(py::handle courby, py::handle courbx, py::handle epsm, py::handl
 
 py::object equilibre(py::handle courby, py::handle courbx, py::handle epsm, py::handle toles, py::handle lois,
                      py::handle verbose) {
-    const Names& n = names();
-    if (plain_truth(verbose) == std::optional<bool>(false) && n.int_seg.is_native(n.int_seg.get())) {
+    if (plain_truth(verbose) == std::optional<bool>(false) && still_native(names().int_seg)) {
         py::object r = native_equilibre(courby, courbx, epsm, toles, lois);
         if (r) return r;
     }
