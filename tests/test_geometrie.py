@@ -203,5 +203,6 @@ def test_degree_of_freedom_objects():
     d.id = "N1-DX"
     s = d + DLL(c=1.0)
     assert s is not d and s.id == "N1-DX"
+    s.number = 3  # the frame models may tag their degrees of freedom
     others = [DLL(), DLL(), s]
     assert s in others and others.index(s) == 2 and DLL() not in others

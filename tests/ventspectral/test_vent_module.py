@@ -8,7 +8,7 @@ import brantel.ventspectral.vent as vent
 def test_module_names_in_order():
     names = [k for k in vars(vent) if not k.startswith("__")]
     assert names == ["sys", "os", "math", "operator", "pandas", "numpy", "plt", "functools", "np", "logging",
-                     "Point", "Segment", "Repere", "ID", "DLL", "fnmatch", "Element", "Mode"]
+                     "Point", "Segment", "Repere", "ID", "DLL", "fnmatch", "Element", "Mode", "ModelStructure"]
     assert vent.Segment is geometrie.Segment and vent.pandas is pd
     assert vent.plt.__name__ == "matplotlib.pyplot"
 
@@ -24,6 +24,7 @@ def test_top_level_vent_is_the_module():
     [
         (vent.Element, "Classe qui hérite des segments en lui ajoutant les caractéristiques au vent (tableau carac)"),
         (vent.Mode, "Mode propre\n    ui\" + 2 x pul x amo x ui' + pul^2 x ui = fgen / mas_i\n    "),
+        (vent.ModelStructure, None),
     ],
 )
 def test_class_docstrings(cls, doc):
@@ -37,6 +38,7 @@ def test_class_docstrings(cls, doc):
         (vent.Element.getscan, "Retourne l'interpolation linéaire en x de la colonne 'label'\n        x = Vitesse réduite"),
         (vent.Mode.loaddef, "Chargement de la déformée modale au format csv.\n        Le tableau doit comporter les "
                             "étiquettes :\n        DXA,DYA,DZA,DXB,DYB,DZB,RXA,RYA,RZA,RXB,RYB,RZB\n        "),
+        (vent.ModelStructure.__init__, "mvent modèle de vent\n        path = chemin des modes\n        "),
         (vent.Element.__init__, None),
     ],
 )

@@ -118,7 +118,10 @@ std::string text_signature(const std::string& name, const std::vector<Param>& pa
     for (const Param& p : params) {
         text += ", ";
         text += p.name;
-        if (p.default_value) text += "=" + py::repr(p.default_value).cast<std::string>();
+        if (p.default_value) {
+            text += '=';
+            text += py::repr(p.default_value).cast<std::string>();
+        }
     }
     return text + ")\n--\n\n";
 }

@@ -28,13 +28,14 @@ DllObj combine(const DllObj& d1, const DllObj& d2) {
 }  // namespace
 
 void bind_dof(py::module_& m) {
-    py::class_<IdObj>(m, "ID", "Identifier of a node or a beam.")
+    // Both take further attributes, as the frame models may number or tag them.
+    py::class_<IdObj>(m, "ID", "Identifier of a node or a beam.", py::dynamic_attr())
         .def(py::init([](py::object name) { return IdObj{name}; }), py::arg("name"))
         .def_readwrite("name", &IdObj::name)
         .def("__str__", [](const IdObj& i) { return py::str(i.name); })
         .def("__repr__", [](const IdObj& i) { return "ID(" + py::repr(i.name).cast<std::string>() + ")"; });
 
-    py::class_<DllObj>(m, "DLL", "Degree of freedom under the relation a*u + b*f = c.")
+    py::class_<DllObj>(m, "DLL", "Degree of freedom under the relation a*u + b*f = c.", py::dynamic_attr())
         .def(py::init([](py::object a, py::object b, py::object c) {
                  return DllObj{a, b, c, py::float_(0.0), py::float_(0.0), py::float_(0.0), py::str("")};
              }),

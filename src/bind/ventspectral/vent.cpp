@@ -20,5 +20,6 @@ PYBIND11_MODULE(vent, m) {
 
     brantel::vent::bind_element(m);
     brantel::vent::bind_mode(m);
+    brantel::vent::bind_model(m);
     brantel::vent::bind_names(m);
 }

@@ -51,7 +51,7 @@ void bind_element(py::module_& m) {
                          cls, "getscan", {param("x"), param("label"), param("abs", py::str("Vred"))},
                          [](py::handle self, const std::vector<py::object>& a) -> py::object {
                              py::object scanlan = self.attr("scanlan");
-                             if (scanlan.is_none() || !scanlan.contains(a[1])) return py::int_(0);
+                             if (scanlan.is_none() || !contains(scanlan, a[1])) return py::int_(0);
                              py::dict options;
                              options["period"] = py::none();
                              return interpolate(scanlan, a[0], a[1], a[2], options);

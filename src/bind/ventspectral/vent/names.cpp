@@ -15,6 +15,12 @@ void bind_names(py::module_& m) {
     separator = py::object(py::module_::import("os").attr("sep")).release();
 }
 
+bool contains(py::handle container, py::handle item) {
+    const int found = PySequence_Contains(container.ptr(), item.ptr());
+    if (found < 0) throw py::error_already_set();
+    return found == 1;
+}
+
 py::object in_folder(py::handle folder, const char* file) {
     py::object leaf = py::str(separator) + py::str(file);
     PyObject* path = PyNumber_Add(folder.ptr(), leaf.ptr());

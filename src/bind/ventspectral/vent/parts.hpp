@@ -15,6 +15,8 @@ struct Names {
 const Names& names();
 // Binds the look-ups once the module's names are all bound.
 void bind_names(py::module_& m);
+// `item in container`, as the interpreter tests it.
+bool contains(py::handle container, py::handle item);
 // folder + os.sep + file, by the interpreter's `+` on the folder given.
 py::object in_folder(py::handle folder, const char* file);
 
