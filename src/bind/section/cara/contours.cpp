@@ -1,10 +1,11 @@
-// tole, circle, toleT: contours of common shapes, computed with the interpreter's arithmetic on
-// the caller's numbers (integer arguments may leave integers in the points).
+// tole, circle, toleT: contours of common shapes, the core's vertex formulas run with the
+// interpreter's arithmetic on the caller's numbers (integer arguments may leave integers).
 #include <cmath>
 
 #include "common/errors.hpp"
 #include "common/number.hpp"
 #include "section/cara/cara.hpp"
+#include "section/contours.hpp"
 
 namespace brantel::cara {
 
@@ -13,12 +14,12 @@ namespace {
 constexpr const char* doc = "Contour à définir dans le sens direct";
 
 // [[x, y] for x, y in zip(xx + [xx[0]], yy + [yy[0]])], xx and yy of one length.
-py::list close(const std::vector<PyNum>& xx, const std::vector<PyNum>& yy) {
-    if (xx.empty()) raise(PyExc_IndexError, "list index out of range");
+py::list close(const section::Outline<PyNum>& o) {
+    if (o.xx.empty()) raise(PyExc_IndexError, "list index out of range");
     py::list contour;
-    for (std::size_t i = 0; i <= xx.size(); ++i) {
-        const std::size_t k = i < xx.size() ? i : 0;
-        contour.append(py::list(py::make_tuple(xx[k].object(), yy[k].object())));
+    for (std::size_t i = 0; i <= o.xx.size(); ++i) {
+        const std::size_t k = i < o.xx.size() ? i : 0;
+        contour.append(py::list(py::make_tuple(o.xx[k].object(), o.yy[k].object())));
     }
     return contour;
 }
@@ -35,12 +36,9 @@ py::list tole(py::object ep, py::object b, py::object ysup, py::object yc, py::o
     PyNum top(ysup);
     if (equals_none(ysup)) {
         top = PyNum(0);
-        if (!equals_none(yc)) top = PyNum(yc) + PyNum(ep) / 2;
+        if (!equals_none(yc)) top = section::tole_top(PyNum(yc), PyNum(ep));
     }
-    const PyNum E(ep), B(b), X(xc);
-    std::vector<PyNum> xx{B / 2 + X, B / 2 + X, -B / 2 + X, -B / 2 + X};
-    std::vector<PyNum> yy{top - E, top, top, top - E};
-    return close(xx, yy);
+    return close(section::tole_outline(PyNum(ep), PyNum(b), top, PyNum(xc)));
 }
 
 py::list circle(py::object r, py::object xc, py::object yc, py::object n) {
@@ -49,21 +47,20 @@ py::list circle(py::object r, py::object xc, py::object yc, py::object n) {
     if (!index) throw py::error_already_set();
     const Py_ssize_t count = PyNumber_AsSsize_t(index.ptr(), PyExc_OverflowError);
     if (count == -1 && PyErr_Occurred()) throw py::error_already_set();
-    const PyNum R(r), X(xc), Y(yc), two_pi = PyNum(2) * PyNum(M_PI);
-    std::vector<PyNum> xx, yy;
+    const PyNum two_pi = PyNum(2) * PyNum(M_PI);  // 2 * math.pi
+    section::Outline<PyNum> o;
     for (Py_ssize_t i = 0; i < count; ++i) {
-        const double theta = as_double((two_pi * PyNum(static_cast<long long>(i)) / PyNum(n)).object());
-        xx.push_back(R * PyNum(std::cos(theta)) + X);
-        yy.push_back(R * PyNum(std::sin(theta)) + Y);
+        // math.cos and math.sin: the C library's, on the angle as a float
+        const double theta = as_double(section::circle_angle(two_pi, PyNum(static_cast<long long>(i)), PyNum(n)).object());
+        auto v = section::circle_vertex(PyNum(r), PyNum(xc), PyNum(yc), PyNum(std::cos(theta)), PyNum(std::sin(theta)));
+        o.xx.push_back(v.xx[0]);
+        o.yy.push_back(v.yy[0]);
     }
-    return close(xx, yy);
+    return close(o);
 }
 
 py::list toleT(py::object ysup, py::object ep, py::object b, py::object ep2, py::object b2) {
-    const PyNum top(ysup), E(ep), B(b), E2(ep2), B2(b2);
-    std::vector<PyNum> xx{B / 2, B / 2, -B / 2, -B / 2, -B2 / 2, -B2 / 2, B2 / 2, B2 / 2};
-    std::vector<PyNum> yy{top - E, top, top, top - E, top - E, (top - E) - E2, (top - E) - E2, top - E};
-    return close(xx, yy);
+    return close(section::toleT_outline(PyNum(ysup), PyNum(ep), PyNum(b), PyNum(ep2), PyNum(b2)));
 }
 
 }  // namespace

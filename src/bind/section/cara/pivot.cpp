@@ -1,9 +1,10 @@
 // abc and pivot: strain planes of bending about x through two (height, strain) points, and the
-// fans of limit planes turning about each pivot point. Interpreter arithmetic and a real set
-// throughout: the pivots are visited in the set's own iteration order.
+// fans of limit planes turning about each pivot point. The core's line formulas run with the
+// interpreter's arithmetic, over a real set: the pivots come in the set's own iteration order.
 #include "common/number.hpp"
 #include "section/cara/cara.hpp"
 #include "section/cara/unpack.hpp"
+#include "section/pivot_lines.hpp"
 
 namespace brantel::cara {
 
@@ -35,12 +36,11 @@ py::list pair(py::handle a, py::handle b) {
 
 py::list abc(py::object yd, py::object epsd) {
     auto at = [](py::handle seq, int i) { return PyNum(py::object(seq[py::int_(i)])); };
-    PyNum b = (at(epsd, 0) - at(epsd, 1)) / (at(yd, 0) - at(yd, 1));
-    PyNum c = PyNum(0.5) * (((at(epsd, 0) - b * at(yd, 0)) + at(epsd, 1)) - b * at(yd, 1));
+    const section::Line<PyNum> line = section::line_through(at(yd, 0), at(yd, 1), at(epsd, 0), at(epsd, 1));
     py::list plane;
     plane.append(0);
-    plane.append(b.object());
-    plane.append(c.object());
+    plane.append(line.b.object());
+    plane.append(line.c.object());
     return plane;
 }
 
@@ -60,11 +60,8 @@ bool extreme_lines(py::handle liste1, py::handle y1, py::handle eps1, py::list& 
         py::object liste3 = set_copy(liste2);
         discard(liste3, py::make_tuple(y2, eps2));
         for (py::handle other : liste3) {
-            auto [y3_obj, eps3_obj] = unpack<2>(other);
-            const PyNum y3(y3_obj), eps3(eps3_obj);
-            const PyNum epstmp = b * y3 + c;
-            if (eps3 < 0 && epstmp < eps3) remove = true;
-            if (eps3 > 0 && epstmp > eps3) remove = true;
+            auto [y3, eps3] = unpack<2>(other);
+            remove = section::violates(section::Line<PyNum>{b, c}, PyNum(y3), PyNum(eps3));
             if (remove) break;
         }
         if (remove) continue;
@@ -98,14 +95,11 @@ py::list series(py::handle lines, py::handle nb) {
     const Py_ssize_t count = PyNumber_AsSsize_t(index.ptr(), PyExc_OverflowError);
     if (count == -1 && PyErr_Occurred()) throw py::error_already_set();
     const PyNum n(py::reinterpret_borrow<py::object>(nb));
-    auto blend = [&](const PyNum& mx, const PyNum& mn, const PyNum& i) {
-        return mx * i / (n - 1) + mn * ((n - i) - 1) / (n - 1);
-    };
     py::list out;
     for (Py_ssize_t k = 0; k < count; ++k) {
         const PyNum i(static_cast<long long>(k));
-        PyNum b = blend(PyNum(bmax), PyNum(bmin), i);
-        PyNum c = blend(PyNum(cmax), PyNum(cmin), i);
+        PyNum b = section::fan_value(PyNum(bmax), PyNum(bmin), i, n);
+        PyNum c = section::fan_value(PyNum(cmax), PyNum(cmin), i, n);
         out.append(pair(b.object(), c.object()));
     }
     return out;
