@@ -1,17 +1,20 @@
 // The distance the strain-plane search minimises: the sum of the squared differences between
-// the resultants reached and the ones sought, each square taken as the interpreter's
-// float ** 2 (the C library's pow, whose last bit may differ from x*x).
+// the resultants reached and the ones sought, each square being the interpreter's x ** 2.
 #pragma once
-
-#include "section/edge_integral.hpp"
 
 namespace brantel::section {
 
-// x ** 2 for a float x; throws laws::Fault where the interpreter would overflow or where a
-// non-finite operand takes its special cases.
-double python_square(double x);
+// x ** 2 for a float x: the C library's pow, whose last bit may differ from x*x. Throws
+// laws::Fault where the interpreter would overflow or where a non-finite operand takes its
+// special cases. (Other number types bring their own `square`, found by argument lookup.)
+double square(double x);
 
 // (Ne - N)**2 + (Mxe - Mx)**2, plus (Mye - My)**2 when `with_my`, added left to right.
-double squared_distance(const Shares& reached, const Shares& sought, bool with_my);
+template <class T>
+T squared_distance(const T& Ne, const T& Mxe, const T& Mye, const T& N, const T& Mx, const T& My, bool with_my) {
+    T f = square(Ne - N) + square(Mxe - Mx);
+    if (with_my) f = f + square(Mye - My);
+    return f;
+}
 
 }  // namespace brantel::section

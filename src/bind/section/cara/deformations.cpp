@@ -17,7 +17,12 @@
 #include "section/cara/unpack.hpp"
 #include "section/objective.hpp"
 
-namespace brantel::cara {
+namespace brantel {
+
+// x ** 2 with the integer 2, for the objective on the caller's numbers.
+inline PyNum square(const PyNum& x) { return pow(x, 2); }
+
+namespace cara {
 
 namespace {
 
@@ -64,9 +69,9 @@ struct Objective {
         py::object reached = n.equilibre.is_native(f) ? equilibre(courby, courbx, epsm, toles, lois, py::bool_(false))
                                                       : f(courby, courbx, epsm, toles, lois);
         auto [Ne, Mxe, Mye] = unpack<3>(reached);
-        PyNum v = pow(PyNum(Ne) - PyNum(N), 2) + pow(PyNum(Mxe) - PyNum(Mx), 2);
-        if (kind == Kind::Deviee) v = v + pow(PyNum(Mye) - PyNum(My), 2);
-        return v.object();
+        return section::squared_distance(PyNum(Ne), PyNum(Mxe), PyNum(Mye), PyNum(N), PyNum(Mx), PyNum(My),
+                                         kind == Kind::Deviee)
+            .object();
     }
 };
 
@@ -104,13 +109,12 @@ std::optional<Solution> native_run(Kind kind, const Objective& obj) {
     if (!N || !Mx || !My) return std::nullopt;
     auto sec = native_section(obj.toles, obj.lois);
     if (!sec) return std::nullopt;
-    const section::Shares sought{*N, *Mx, *My};
     const bool deviee = kind == Kind::Deviee;
     auto f = [&](std::span<const double> x) {
         const section::Plane plane = deviee ? section::Plane{x[0], x[1], x[2]} : section::Plane{0.0, x[0], x[1]};
         const section::Resultants r = sec->resultants(plane);
         if (r.edges == 0) throw laws::Fault();  // integer zeros: left to the interpreter's arithmetic
-        return section::squared_distance(r.sums, sought, deviee);
+        return section::squared_distance(r.sums.n, r.sums.mx, r.sums.my, *N, *Mx, *My, deviee);
     };
     try {
         optimize::NelderMeadResult res = optimize::nelder_mead(f, initial_simplex(kind), {}, numpy_argsort);
@@ -190,4 +194,6 @@ void bind_deformations(py::module_& m) {
           py::arg("tol") = 0.001, py::arg("type") = "deviee");
 }
 
-}  // namespace brantel::cara
+}  // namespace cara
+
+}  // namespace brantel
