@@ -15,7 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "support"))
 
 from brantel.ventspectral.vent import ModelStructure  # noqa: E402
-from windcase import SHAPE_COLUMNS, write_table, write_case  # noqa: E402
+from windcase import write_case  # noqa: E402
 from windmodel import PowerLawWind  # noqa: E402
 
 ELEMENTS = 400

@@ -8,6 +8,10 @@ from brantel.ventspectral.vent import ModelStructure
 from windcase import constant_type, write_case
 from windmodel import PowerLawWind
 
+# The test data folder: two element types (one with Scanlan derivatives), four elements in
+# the case folder CAS1, among them the cable CA07_001, and two modes.
+DATA = os.path.join(os.path.dirname(__file__), os.pardir, "data", "vent") + os.sep
+
 # A section whose coefficients do not depend on the incidence.
 COEFS = dict(CX=1.3, CZ=0.4, CL=0.07, CM=0.11, DCX=0.5, DCZ=3.2, DCM=0.9)
 RHO, U = 1.25, 25.0

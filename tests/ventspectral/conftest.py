@@ -1,11 +1,8 @@
-import os
-
 import pytest
 
 from brantel.ventspectral.vent import ModelStructure
 from windmodel import PowerLawWind
-
-DATA = os.path.join(os.path.dirname(__file__), os.pardir, "data", "vent") + os.sep
+from windstudy import DATA
 
 
 @pytest.fixture

@@ -10,9 +10,7 @@ import pytest
 
 from brantel.geometrie import Point, Repere
 from brantel.ventspectral.vent import ModelStructure
-from windstudy import COEFS, RHO, U, one_element, output, run, steady_wind, table
-
-DATA = os.path.join(os.path.dirname(__file__), os.pardir, "data", "vent") + os.sep
+from windstudy import COEFS, DATA, RHO, U, one_element, output, run, steady_wind, table
 
 B, L = 2.0, 8.0
 # ends A and B of the element: translations, then rotations

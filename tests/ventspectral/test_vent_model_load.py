@@ -2,15 +2,13 @@ import math
 import os
 import shutil
 
-import numpy as np
 import pytest
 
 from brantel.geometrie import Point, Repere
 from brantel.ventspectral.vent import Element, Mode, ModelStructure
 from windcase import TYPE_COLUMNS, constant_type, still, write_case, write_table
 from windmodel import PowerLawWind, RecordingWind
-
-DATA = os.path.join(os.path.dirname(__file__), os.pardir, "data", "vent") + os.sep
+from windstudy import DATA
 
 
 def element_row(name, code, b=1.0, A=(0, 0, 0), B=(0, 1, 0)):

@@ -13,6 +13,15 @@ def test_module_names_in_order():
     assert vent.plt.__name__ == "matplotlib.pyplot"
 
 
+def test_method_signatures():
+    import inspect
+
+    assert str(inspect.signature(vent.Element.__init__)) == "(self, ptA, ptB, carac, b, name='', scanlan=None)"
+    assert str(inspect.signature(vent.ModelStructure.calcCoeffMod)) == \
+        "(self, filtre=None, aero=False, couplage=False, path='./SORTIES', exp=1)"
+    assert str(inspect.signature(vent.Mode(1.0, 2.0).loaddef)) == "(file)"
+
+
 def test_top_level_vent_is_the_module():
     import vent as top
 

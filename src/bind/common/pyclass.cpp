@@ -111,10 +111,10 @@ PyObject* call_method(PyObject* capsule, PyObject* const* args, Py_ssize_t nargs
     }
 }
 
-// "name($self, a, b=default)\n--\n\n" lets inspect.signature read the parameters; the
-// interpreter strips it from __doc__.
+// "name(self, a, b=default)\n--\n\n" lets inspect.signature read the parameters as a def
+// statement declares them; the interpreter strips it from __doc__.
 std::string text_signature(const std::string& name, const std::vector<Param>& params) {
-    std::string text = name + "($self";
+    std::string text = name + "(self";
     for (const Param& p : params) {
         text += ", ";
         text += p.name;
