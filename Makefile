@@ -24,7 +24,7 @@ test: install
 	$(VENV)/bin/pytest -q
 
 demo: install
-	cd examples && ../$(PY) demo.py
+	cd examples && ../$(PY) demo.py && ../$(PY) section_figures.py
 
 bench: install
 	@for f in bench/*.py; do echo "== $$f"; $(PY) $$f || exit 1; done
