@@ -32,9 +32,10 @@ def test_loaded_outside_its_package_the_relative_import_fails():
     assert not hasattr(module, "tole")
 
 
-def test_import_prints_nothing():
+def test_import_prints_nothing(tmp_path):
+    # Run away from the source tree, whose package folder holds no built module.
     out = subprocess.run([sys.executable, "-c", "import brantel.section.cara"], capture_output=True, text=True,
-                         check=True)
+                         check=True, cwd=tmp_path)
     assert out.stdout == "" and out.stderr == ""
 
 
