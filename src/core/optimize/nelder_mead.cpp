@@ -156,4 +156,13 @@ NelderMeadResult nelder_mead(const Objective& objective, Simplex sim, const Neld
     return res;
 }
 
+std::vector<std::vector<double>> moved_simplex(std::span<const double> x, const Simplex& shape) {
+    for (double v : x)
+        if (!std::isfinite(v)) return shape;
+    Simplex sim = shape;
+    for (auto& vertex : sim)
+        for (std::size_t k = 0; k < vertex.size() && k < x.size(); ++k) vertex[k] = x[k] + vertex[k];
+    return sim;
+}
+
 }  // namespace brantel::optimize

@@ -37,4 +37,10 @@ using ArgSort = std::function<void(std::span<const double> f, std::span<int> ord
 NelderMeadResult nelder_mead(const Objective& f, std::vector<std::vector<double>> simplex,
                              const NelderMeadOptions& options = {}, const ArgSort& tie_sort = {});
 
+// The simplex for a run resumed at x: `shape`'s vertices taken as offsets from x (x + vertex,
+// coordinate by coordinate), or `shape` itself when x has a non-finite coordinate, so that a run
+// that went astray starts again where the first one started.
+std::vector<std::vector<double>> moved_simplex(std::span<const double> x,
+                                               const std::vector<std::vector<double>>& shape);
+
 }  // namespace brantel::optimize

@@ -15,4 +15,9 @@ double square(double x) {
     return r;
 }
 
+RefineTolerances refine_tolerances(double tol) {
+    const double norm = 1e-3 * tol;
+    return {1e-12, norm * norm};
+}
+
 }  // namespace brantel::section

@@ -1,10 +1,14 @@
 // deformations: the strain plane that gives the resultants (N, Mx, My), by minimising the
-// squared distance of equilibre's resultants to them with scipy's Nelder-Mead.
+// squared distance of equilibre's resultants to them with scipy's Nelder-Mead, resumed with
+// tighter tolerances when the first run stops short of the tolerance on the residual.
 //
 // When the minimiser, equilibre, int_seg and every law are still the package's own and the
 // targets plain numbers, the same Nelder-Mead runs in the core on the same objective, with the
 // same iterates bit for bit (numpy decides the order of tied vertices, as it does in scipy).
 // Anything the core cannot vouch for goes to scipy with the objective below.
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "common/errors.hpp"
@@ -95,14 +99,118 @@ void numpy_argsort(std::span<const double> f, std::span<int> order) {
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = idx[py::int_(i)].cast<int>();
 }
 
+using Simplex = std::vector<std::vector<double>>;
+
 struct Solution {
-    py::object x;      // the minimiser's solution vector
-    bool success;      // the minimiser's own report
-    py::object value;  // the objective once more at x
+    py::object x;               // the minimiser's solution vector, as deformations returns it
+    std::vector<double> point;  // its coordinates, where a resumed run starts
+    bool success;               // the minimiser's own report
 };
 
-// The core run, or std::nullopt when something is not the package's own or a law would raise.
-std::optional<Solution> native_run(Kind kind, const Objective& obj) {
+// The settings of one run: none for the first (scipy's defaults), tighter ones when resumed.
+using Tolerances = std::optional<section::RefineTolerances>;
+
+// The core's Nelder-Mead on the core's objective, with the iterates scipy would make.
+struct NativeRunner {
+    optimize::Objective f;
+
+    Solution run(const Simplex& simplex, const Tolerances& tight) const {
+        optimize::NelderMeadOptions options;
+        if (tight) {
+            options.xatol = tight->xatol;
+            options.fatol = tight->fatol;
+        }
+        optimize::NelderMeadResult res = optimize::nelder_mead(f, simplex, options, numpy_argsort);
+        return {to_array(res.x), res.x, res.success()};
+    }
+    py::object value(const Solution& s) const { return py::float_(f(s.point)); }
+};
+
+// scipy.optimize.minimize as the module finds it, on the interpreter-level objective.
+struct ScipyRunner {
+    py::object objective;
+
+    Solution run(const Simplex& simplex, const Tolerances& tight) const {
+        using namespace pybind11::literals;
+        py::list vertices = as_list(simplex);
+        py::object minimize = names().scipy.get().attr("optimize").attr("minimize");
+        py::dict options;
+        if (tight) {
+            options["xatol"] = tight->xatol;
+            options["fatol"] = tight->fatol;
+        }
+        options["initial_simplex"] = vertices;
+        py::object res =
+            minimize(objective, "x0"_a = vertices[0], "options"_a = options, "method"_a = "Nelder-Mead");
+        py::object success = res.attr("success");
+        const int differs = PyObject_RichCompareBool(success.ptr(), Py_True, Py_NE);
+        if (differs < 0) throw py::error_already_set();
+        py::object x = res.attr("x");
+        return {x, {}, !differs};
+    }
+    py::object value(const Solution& s) const { return objective(s.x); }
+};
+
+bool compare(py::handle a, py::handle b, int op) {
+    const int r = PyObject_RichCompareBool(a.ptr(), b.ptr(), op);
+    if (r < 0) throw py::error_already_set();
+    return r != 0;
+}
+
+// The acceptance test: the residual norm, value ** 0.5, strictly below tol.
+bool accepted(py::handle value, py::handle tol) { return compare(pow(PyNum(value), 0.5).ptr(), tol, Py_LT); }
+
+double as_float(py::handle x) {
+    const double v = PyFloat_AsDouble(x.ptr());
+    if (v == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+    return v;
+}
+
+// The run's coordinates, read only when a run is resumed from it.
+const std::vector<double>& point(Solution& s) {
+    if (s.point.empty()) s.point = to_doubles(s.x);
+    return s.point;
+}
+
+[[noreturn]] void not_found() { raise(PyExc_NameError, "Equilibre non trouvé"); }
+
+// The minimiser's first run as scipy's defaults leave it. Where that run stops above tol (the
+// defaults are coarse for strains of order 1e-3 and a squared distance), the search resumes
+// from its best plane with the same simplex shape and tighter tolerances while the distance
+// keeps falling; a tol of zero or less can never be met and is not worked for.
+template <class Runner>
+py::object search(const Runner& runner, Kind kind, py::handle tol) {
+    const Simplex initial = initial_simplex(kind);
+    Solution best = runner.run(initial, std::nullopt);
+    py::object value;
+    if (best.success) {
+        value = runner.value(best);
+        if (accepted(value, tol)) return best.x;
+    }
+    if (!compare(tol, py::int_(0), Py_GT)) not_found();
+    const Tolerances tight = section::refine_tolerances(as_float(tol));
+    if (!value) value = runner.value(best);
+    // A distance that is not a number ranks last, so that any number after it is progress.
+    auto rank = [](py::handle v) {
+        const double d = as_float(v);
+        return std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
+    };
+    double lowest = rank(value);
+    for (int k = 0; k < section::refine_restarts; ++k) {
+        Solution next = runner.run(optimize::moved_simplex(point(best), initial), tight);
+        value = runner.value(next);
+        if (accepted(value, tol)) return next.x;
+        const double d = rank(value);
+        if (!(d < lowest)) break;
+        lowest = d;
+        best = std::move(next);
+    }
+    not_found();
+}
+
+// The search on the core, or std::nullopt when something is not the package's own or a law
+// would raise.
+std::optional<py::object> native_search(Kind kind, const Objective& obj, py::handle tol) {
     if (!still_native(names().equilibre) || !still_native(names().int_seg) || !minimizer_is_scipys())
         return std::nullopt;
     auto N = exact_number(obj.N), Mx = exact_number(obj.Mx), My = exact_number(obj.My);
@@ -117,35 +225,13 @@ std::optional<Solution> native_run(Kind kind, const Objective& obj) {
         return section::squared_distance(r.sums.n, r.sums.mx, r.sums.my, *N, *Mx, *My, deviee);
     };
     try {
-        optimize::NelderMeadResult res = optimize::nelder_mead(f, initial_simplex(kind), {}, numpy_argsort);
-        return Solution{to_array(res.x), res.success(), py::float_(f(res.x))};
+        return search(NativeRunner{f}, kind, tol);
     } catch (const laws::Fault&) {
         return std::nullopt;
     }
 }
 
-Solution scipy_run(Kind kind, py::object objective) {
-    using namespace pybind11::literals;
-    py::list initial = as_list(initial_simplex(kind));
-    py::object minimize = names().scipy.get().attr("optimize").attr("minimize");
-    py::dict options;
-    options["initial_simplex"] = initial;
-    py::object res = minimize(objective, "x0"_a = initial[0], "options"_a = options, "method"_a = "Nelder-Mead");
-    py::object success = res.attr("success");
-    const int differs = PyObject_RichCompareBool(success.ptr(), Py_True, Py_NE);
-    if (differs < 0) throw py::error_already_set();
-    if (differs) return {py::none(), false, py::none()};
-    py::object x = res.attr("x");
-    return {x, true, objective(x)};
-}
-
-[[noreturn]] void not_found() { raise(PyExc_NameError, "Equilibre non trouvé"); }
-
-bool equals(py::handle a, const char* text) {
-    const int r = PyObject_RichCompareBool(a.ptr(), py::str(text).ptr(), Py_EQ);
-    if (r < 0) throw py::error_already_set();
-    return r != 0;
-}
+bool equals(py::handle a, const char* text) { return compare(a, py::str(text), Py_EQ); }
 
 py::object deformations(py::object N, py::object Mx, py::object My, py::object toles, py::object lois, py::object tol,
                         py::object type) {
@@ -158,24 +244,19 @@ py::object deformations(py::object N, py::object Mx, py::object My, py::object t
         raise(PyExc_UnboundLocalError, "local variable 'f' referenced before assignment");
     }
     const Objective objective{kind, N, Mx, My, toles, lois};
-    std::optional<Solution> sol = native_run(kind, objective);
+    std::optional<py::object> sol = native_search(kind, objective, tol);
     if (!sol) {
         py::object f = py::cast(objective);
         const bool deviee = kind == Kind::Deviee;
         f.attr("__name__") = deviee ? "fdev" : "fsimp";
         f.attr("__qualname__") = deviee ? "deformations.<locals>.fdev" : "deformations.<locals>.fsimp";
-        sol = scipy_run(kind, f);
+        sol = search(ScipyRunner{f}, kind, tol);
     }
-    if (!sol->success) not_found();
-    PyNum root = pow(PyNum(sol->value), 0.5);
-    const int below = PyObject_RichCompareBool(root.ptr(), tol.ptr(), Py_LT);
-    if (below < 0) throw py::error_already_set();
-    if (!below) not_found();
-    if (kind == Kind::Deviee) return sol->x;
+    if (kind == Kind::Deviee) return *sol;
     py::list plane;
     plane.append(0);
-    plane.append(sol->x[py::int_(0)]);
-    plane.append(sol->x[py::int_(1)]);
+    plane.append((*sol)[py::int_(0)]);
+    plane.append((*sol)[py::int_(1)]);
     return plane;
 }
 
