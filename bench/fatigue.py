@@ -7,12 +7,11 @@ interpreter), and the number of S-N evaluations one Etot makes.
 """
 import math
 import os
-import statistics
 import sys
-import time
 import warnings
 
 from brantel.acier import fatigue
+from timing import median_seconds
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
 from fatigue_reference import Wohler  # noqa: E402 - the S-N curve as plain interpreter code
@@ -39,15 +38,6 @@ class PythonDetail(Wohler):
     def wohler(self, DS):
         PythonDetail.calls += 1
         return super().wohler(DS)
-
-
-def median_seconds(call, repeat):
-    times = []
-    for _ in range(repeat):
-        start = time.perf_counter()
-        call()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
 
 
 def main():

@@ -1,9 +1,7 @@
 """Law-list elements on plain floats: nanoseconds per call, one million calls per function
 (median of five runs), with strains spread over every branch of the law."""
-import statistics
-import time
-
 import brantel.section.lois as lois
+from timing import median_seconds
 
 CALLS = 1_000_000
 RUNS = 5
@@ -23,14 +21,12 @@ def strains(lo, hi, n=1000):
 
 def ns_per_call(f, xs):
     rounds = CALLS // len(xs)
-    times = []
-    for _ in range(RUNS):
-        t0 = time.perf_counter()
+
+    def run(f=f, xs=xs, rounds=rounds):  # plain locals, as fast as the loop they replace
         for _ in range(rounds):
             for x in xs:
                 f(x)
-        times.append(time.perf_counter() - t0)
-    return statistics.median(times) / (rounds * len(xs)) * 1e9
+    return median_seconds(run, RUNS) / (rounds * len(xs)) * 1e9
 
 
 def main():

@@ -1,10 +1,8 @@
 """Section analysis on a reinforced-concrete rectangle: equilibre over strain planes,
 deformations for given forces, and the resultants of a pivot fan. Prints medians."""
-import statistics
-import time
-
 import brantel.section.cara as cara
 import brantel.section.lois as lois
+from timing import median_seconds
 
 REPEAT = 7
 
@@ -21,12 +19,7 @@ def section():
 
 
 def median_time(fn):
-    times = []
-    for _ in range(REPEAT):
-        t = time.perf_counter()
-        fn()
-        times.append(time.perf_counter() - t)
-    return statistics.median(times)
+    return median_seconds(fn, REPEAT)
 
 
 def main():
@@ -42,30 +35,35 @@ def main():
     t = median_time(lambda: [cara.equilibre(cy, cx, e, toles, wrapped) for cy, cx, e in planes])
     print(f"equilibre, laws as plain callables: {len(planes)} planes: {t * 1e3:.2f} ms")
 
-    targets = [cara.equilibre(cy, cx, e, toles, laws) for cy, cx, e in
-               [(0.0, 0.002, 0.001), (0.0005, 0.001, 0.0005), (0.0, 0.0, 0.0003), (0.0, 0.0001, 0.0001), (0.0003, 0.004, -0.002)]]
+    # Targets reached by known planes: every one has an equilibrium plane.
+    known = [(0.0, 0.002, 0.001), (0.0005, 0.001, 0.0005), (0.0, 0.0, 0.0003), (0.0, 0.0001, 0.0001),
+             (0.0003, 0.004, -0.002)]
+    for kind in ("deviee", "simple"):
+        if kind == "simple":  # bending about x only
+            known = [(0.0, cx, e) for _, cx, e in known]
+        targets = [cara.equilibre(cy, cx, e, toles, laws) for cy, cx, e in known]
+        accepted = []
 
-    accepted = []
-
-    def solve_all():
-        accepted.clear()
-        for n, mx, my in targets:
-            try:
-                cara.deformations(n, mx, my, toles, laws)
-                accepted.append(True)
-            except NameError:  # the search ended above the tolerance
-                accepted.append(False)
-    t = median_time(solve_all)
-    print(f"deformations: {len(targets)} targets ({sum(accepted)} within tol): {t * 1e3:.2f} ms "
-          f"({t / len(targets) * 1e3:.2f} ms per target)")
-
-    native_equilibre = cara.equilibre
-    cara.equilibre = lambda *a: native_equilibre(*a)  # a rebound equilibre: scipy's minimiser runs
-    try:
+        def solve_all():
+            accepted.clear()
+            for n, mx, my in targets:
+                try:
+                    cara.deformations(n, mx, my, toles, laws, type=kind)
+                    accepted.append(True)
+                except NameError:  # the search ended above the tolerance
+                    accepted.append(False)
         t = median_time(solve_all)
-    finally:
-        cara.equilibre = native_equilibre
-    print(f"deformations through scipy: {len(targets)} targets: {t * 1e3:.2f} ms")
+        print(f"deformations ({kind}): {len(targets)} targets ({sum(accepted)} within tol): {t * 1e3:.2f} ms "
+              f"({t / len(targets) * 1e3:.2f} ms per target)")
+
+        native_equilibre = cara.equilibre
+        cara.equilibre = lambda *a: native_equilibre(*a)  # a rebound equilibre: scipy's minimiser runs
+        try:
+            t = median_time(solve_all)
+        finally:
+            cara.equilibre = native_equilibre
+        print(f"deformations ({kind}) through scipy: {len(targets)} targets ({sum(accepted)} within tol): "
+              f"{t * 1e3:.2f} ms ({t / len(targets) * 1e3:.2f} ms per target)")
 
     # Concrete crushing at either face, steel elongation at either layer of bars.
     fans, _ = cara.pivot([0.5, 0.45, -0.45, -0.5], [0.0035, -0.01, -0.01, 0.0035])
