@@ -1,0 +1,77 @@
+#include "wind/response.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+#include "wind/floatops.hpp"
+
+namespace brantel::wind {
+
+namespace {
+constexpr double pi = std::numbers::pi;
+}  // namespace
+
+PairSums pair_sums(const PerComponent& F, const PerComponent& S, PairWind& wind) {
+    std::size_t n = std::numeric_limits<std::size_t>::max();
+    for (std::size_t c = 0; c < components; ++c) n = std::min({n, F[c].size(), S[c].size()});
+
+    PairSums sums;
+    for (std::size_t k = 0; k < n; ++k) {
+        for (std::size_t l = 0; l <= k; ++l) {
+            const double w = l < k ? 2 : 1;
+            wind.open_pair(k, l);
+            for (std::size_t c = 0; c < components; ++c) {
+                const double coherence = wind.coherence(k, l, c);
+                sums.dsp += ((w * F[c][k]) * F[c][l]) * real_sqrt((coherence * S[c][k]) * S[c][l]);
+            }
+            for (std::size_t c = 0; c < components; ++c) {
+                const double correlation = wind.correlation(k, l, c);
+                const double sigk = wind.sigma_k(c);
+                const double sigl = wind.sigma_l(c);
+                sums.sent += ((((w * F[c][k]) * F[c][l]) * correlation) * sigk) * sigl;
+            }
+            ++sums.pairs;
+        }
+    }
+    return sums;
+}
+
+double real_sqrt(double x) {
+    if (x < 0 && std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+    return std::pow(x, 0.5);
+}
+
+double frequency(double pul) { return pul / (2 * pi); }
+
+double aero_pulsation(double pul, double pins) { return real_sqrt(py_pow(pul, 2) + pins); }
+
+double total_damping(double amo, double ains, double pul, double puls) { return py_div((amo + ains) * pul, puls); }
+
+double resonant_sd(double dsp, double amor, double mas, double puls) {
+    return real_sqrt(py_div(dsp, ((8 * amor) * py_pow(mas * 1000, 2)) * py_pow(puls, 3)));
+}
+
+double quasi_static_sd(double sent, double mas, double puls) {
+    return py_div(sent, (mas * 1000) * py_pow(puls, 2));
+}
+
+double peak_factor(double puls) {
+    const double x = ((600 * puls) / 2) / pi;
+    // math.log refuses zero and negative numbers; a NaN goes through.
+    if (x <= 0) throw std::domain_error("math domain error");
+    const double a = real_sqrt(2 * std::log(x));
+    return a + py_div(0.5772, a);
+}
+
+double static_coordinate(double fgen, double puls, double mas) {
+    return py_div(fgen, (py_pow(puls, 2) * mas) * 1000);
+}
+
+double fluctuating_peak(double fpic, double sqst, double sdyn) {
+    return fpic * real_sqrt(py_pow(sqst, 2) + py_pow(sdyn, 2));
+}
+
+}  // namespace brantel::wind
