@@ -5,6 +5,7 @@ import numpy as np
 import pytest
 
 from brantel.geometrie import Point, Repere
+import brantel.ventspectral.vent as vent
 from brantel.ventspectral.vent import Element, ModelStructure
 from windcase import constant_type, write_case
 from windmodel import PowerLawWind, RecordingWind
@@ -139,6 +140,33 @@ def test_elements_with_their_own_lookup(tmp_path):
     twin = Doubled(e.ptA, e.ptB, e.carac, e.b, e.name)
     twin.milieu = e.milieu
     m.structure = [twin]
+    doubled = output(run(m, tmp_path / "doubled"), "Chargement.txt")
+    assert [2 * float(v) for v in plain.split()[4:9:2]] == [float(v) for v in doubled.split()[4:9:2]]
+
+
+class DoublingNumpy:
+    """numpy, but with an interpolation that doubles its values."""
+
+    def __getattr__(self, name):
+        return getattr(np, name)
+
+    @staticmethod
+    def interp(*args, **kwargs):
+        return 2 * np.interp(*args, **kwargs)
+
+
+@pytest.mark.parametrize("missing", [False, True])
+def test_coefficients_follow_the_modules_np(tmp_path, monkeypatch, missing):
+    # Element.get interpolates through the module's name np, looked up at each call
+    m = one_element(tmp_path / "data", (0, 0, 0), (0, 8, 0))
+    plain = output(run(m, tmp_path / "plain"), "Chargement.txt")
+    if missing:
+        monkeypatch.delattr(vent, "np")
+        with pytest.raises(NameError, match="'np'"):
+            run(m, tmp_path / "without")
+        assert m.structure[0].uloc is not None  # the frame came before the first lookup
+        return
+    monkeypatch.setattr(vent, "np", DoublingNumpy())
     doubled = output(run(m, tmp_path / "doubled"), "Chargement.txt")
     assert [2 * float(v) for v in plain.split()[4:9:2]] == [float(v) for v in doubled.split()[4:9:2]]
 

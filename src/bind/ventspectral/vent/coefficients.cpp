@@ -39,10 +39,14 @@ bool TableCache::has(py::handle table, const char* label) {
 }
 
 namespace {
-// The element's method `name`, or null when it is Element's own bound to the element.
+// The element's method `name`, or null when it is Element's own bound to the element and the
+// module's `np` is still numpy: Element's lookups call np.interp through that name, so a
+// rebound `np` must be reached through the method.
 py::object own_method(py::handle elem, const char* name, py::handle native) {
     py::object method = elem.attr(name);
-    return is_bound(method, native) ? py::object() : method;
+    if (!is_bound(method, native)) return method;
+    const LateName& np = names().np;
+    return np.is_native(np.get()) ? py::object() : method;
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The element lookups of the wind computations without a pandas round trip per lookup: each
 // table's columns are read once per call into doubles and interpolated in the core, with
 // numpy.interp's results. An element whose `get` or `getscan` is not Element's own (a
-// subclass or an instance that replaced it) is asked through its method instead.
+// subclass or an instance that replaced it), or any element once the module's `np` is
+// rebound, is asked through its method instead.
 #pragma once
 #include <pybind11/pybind11.h>
 
