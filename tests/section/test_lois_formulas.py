@@ -23,7 +23,8 @@ PARAMS = {
                      (30, 0.002, 1), (30, 0.002, -1), (30, 0.002, -2), (30, 0.002, -3), (30, 0.002, -0.5),
                      (30, 0, 2), (30, -0.002, 2), (30, 2, 2), (30, 1, 3), (True, 0.002, 2), (30, 0.002, 10**20)],
     "Sargin": [(30, 0.0022, 1.5), (30, 0.002, 2), (30, 0.002, 1), (30.0, 0.002, 3.0), (30, 0, 1.5),
-               (38, 0.0023, 2.5), (30, 1, 3), (30, 0.002, 10**6), (30, 0.002, 2.0), (30, 0.002, np.float64(1.8))],
+               (38, 0.0023, 2.5), (30, 1, 3), (30, 0.002, 10**6), (30, 0.002, 2.0), (30, 0.002, np.float64(1.8)),
+               (0, -2, 3)],  # an int 0 has no sign: ec·fc stays 0, not -0.0
     "ElastoPlastique": [(), (345, 210000.0), (345, 210000), (-345, 210000.0), (345, -210000.0), (0, 210000.0),
                         (345, 0), (345.0, 0.0), (500, 200000.0), (np.float64(345), 210000.0)],
     "Elasto2": [(), (345, None, 210000.0), (400, -300, 210000.0), (-300, 400, 210000.0), (-345, None, 210000.0),
@@ -43,7 +44,8 @@ def test_law_function_agrees_with_the_written_formula(family, name):
 
 
 PLASTIQUE_PARAMS = [(345,), (345, 210000000.0, 0), (345, 210000000.0, 1.25), (345, 210000000, 0), (345, 210000000, 1),
-                    (345, 0, 0), (0.045 * 210000000.0, 210000000.0, 0), (-345, 210000.0, 2)]
+                    (345, 0, 0), (0.045 * 210000000.0, 210000000.0, 0), (-345, 210000.0, 2),
+                    (0, 210000000, 2)]  # -fy of an int 0 is 0, not -0.0
 
 
 def test_plastique_agrees_with_the_written_formula():
@@ -66,6 +68,19 @@ def test_array_strains_fail_where_the_law_branches(name):
     params = (30, 0.002, 1.5) if name.startswith("Sargin") else ()
     with pytest.raises(ValueError, match="truth value of an array"):
         getattr(lois, name)(np.array([0.001, 0.002]), *params)
+
+
+@pytest.mark.parametrize("name,args", [
+    ("paraboleRect_p2", (0.001, 30, 10**400, "x")),  # eps·ec overflows before n+1 is formed
+    ("paraboleRect_p3", (0.001, 30, 10**400, None)),
+    ("plastique", (10**400, 1.5, 1.0, "a")),  # eps − fy/Ea before k − 1
+    ("plastique", (-10**400, 1.5, 1.0, "a")),
+    ("Sargin", (1e200, 30, 1.0, "a")),  # k·nu before nu**2
+    ("Sargin_p1", (1e200, 30, 1.0, "a")),  # nu**2 before k − 2
+])
+def test_the_first_term_to_fail_gives_the_exception(name, args):
+    # Where two terms of a formula would both fail, the one written first raises.
+    assert outcome(getattr(lois, name), *args) == outcome(getattr(ref, name), *args)
 
 
 def test_keywords_reach_the_same_values():

@@ -1,5 +1,7 @@
 """Law lists: what the builders return, how the elements call their law function by name, and
 what they tell the section analysis about themselves."""
+import copy
+
 import numpy as np
 import pytest
 
@@ -53,6 +55,14 @@ def test_builders_accept_keywords_and_make_new_lists():
     assert len(b) == 4
 
 
+def test_copies_share_the_elements_as_with_functions():
+    law = lois.loiPR(30, 0.002, 2)
+    section = {"contours": [[[0, 0], [1, 0], [0, 1], [0, 0]]], "laws": [law]}
+    copied = copy.deepcopy(section)
+    assert copied["laws"][0] is not law and all(a is b for a, b in zip(copied["laws"][0], law))
+    assert copy.copy(law[1]) is law[1]
+
+
 def test_loiEP_defaults_are_its_own():
     stress = lois.loiEP(345)[0]
     assert stress(0.001) == lois.Elasto2(0.001, 345, None, 200000.0) == 200.0
@@ -101,6 +111,8 @@ def test_elasto2_reaches_elastoplastique_by_name(namespace):
     delattr(lois, "ElastoPlastique_p1")
     with pytest.raises(NameError):
         lois.Elasto2_p1(0.001)
+    with pytest.raises(NameError):  # looked up before the shifted strain is formed
+        lois.Elasto2_p1("not a strain")
 
 
 def test_values_unfit_for_the_law_fail_only_when_evaluated():

@@ -3,7 +3,8 @@
 //
 // Every formula is a template over the number type: Real for the fast path, the interpreter's
 // numbers on the generic path. Terms are formed in separate statements, left to right, so that
-// the generic path raises the same exception as the formula read from left to right would.
+// the generic path raises the same exception as the formula read from left to right would: C++
+// leaves the order of two operands unspecified, so no operator may take two computed operands.
 #pragma once
 
 namespace brantel::laws {
@@ -25,19 +26,48 @@ T pr_base(const T& eps, const T& ec) { return 1 - eps / ec; }
 template <class T>
 T pr_rect1(const T& eps, const T& ec, const T& n) { return eps - ec / (n + 1); }
 
+// (n+1)·(n+2) and (n+1)·(n+2)·(n+3), recomputed wherever they occur.
+template <class T>
+T pr_prod2(const T& n) {
+    T p = n + 1;
+    return p * (n + 2);
+}
+
+template <class T>
+T pr_prod3(const T& n) {
+    T p = pr_prod2(n);
+    return p * (n + 3);
+}
+
+// ec^m/((n+1)···(n+m)): the constant of the primitive of order m.
+template <class T>
+T pr_const2(const T& ec, const T& n) {
+    T c = pow(ec, 2);
+    return c / pr_prod2(n);
+}
+
+template <class T>
+T pr_const3(const T& ec, const T& n) {
+    T c = pow(ec, 3);
+    return c / pr_prod3(n);
+}
+
 template <class T>
 T pr_rect2(const T& eps, const T& ec, const T& n) {
     T s = pow(eps, 2) / 2;
-    s = s - eps * ec / (n + 1);
-    return s + pow(ec, 2) / ((n + 1) * (n + 2));
+    T t = eps * ec;
+    s = s - t / (n + 1);
+    return s + pr_const2(ec, n);
 }
 
 template <class T>
 T pr_rect3(const T& eps, const T& ec, const T& n) {
     T s = pow(eps, 3) / 6;
-    s = s - pow(eps, 2) * ec / (n + 1) / 2;
-    s = s + eps * pow(ec, 2) / ((n + 1) * (n + 2));
-    return s - pow(ec, 3) / ((n + 1) * (n + 2) * (n + 3));
+    T t = pow(eps, 2) * ec;
+    s = s - t / (n + 1) / 2;
+    t = eps * pow(ec, 2);
+    s = s + t / pr_prod2(n);
+    return s - pr_const3(ec, n);
 }
 
 template <class T>
@@ -53,7 +83,8 @@ T paraboleRect_p1(const T& eps, const T& fc, const T& ec, const T& n) {
     if (past_peak(eps, ec)) return fc * pr_rect1(eps, ec, n);
     T s = pr_rect1(eps, ec, n);
     T c = ec / (n + 1);
-    return fc * (s + c * pow(pr_base(eps, ec), n + 1));
+    T b = pr_base(eps, ec);
+    return fc * (s + c * pow(b, n + 1));
 }
 
 template <class T>
@@ -61,8 +92,9 @@ T paraboleRect_p2(const T& eps, const T& fc, const T& ec, const T& n) {
     if (in_tension(eps)) return T(0);
     if (past_peak(eps, ec)) return fc * pr_rect2(eps, ec, n);
     T s = pr_rect2(eps, ec, n);
-    T c = pow(ec, 2) / ((n + 1) * (n + 2));
-    return fc * (s - c * pow(pr_base(eps, ec), n + 2));
+    T c = pr_const2(ec, n);
+    T b = pr_base(eps, ec);
+    return fc * (s - c * pow(b, n + 2));
 }
 
 template <class T>
@@ -70,8 +102,9 @@ T paraboleRect_p3(const T& eps, const T& fc, const T& ec, const T& n) {
     if (in_tension(eps)) return T(0);
     if (past_peak(eps, ec)) return fc * pr_rect3(eps, ec, n);
     T s = pr_rect3(eps, ec, n);
-    T c = pow(ec, 3) / ((n + 1) * (n + 2) * (n + 3));
-    return fc * (s + c * pow(pr_base(eps, ec), n + 3));
+    T c = pr_const3(ec, n);
+    T b = pr_base(eps, ec);
+    return fc * (s + c * pow(b, n + 3));
 }
 
 template <class T>
@@ -110,7 +143,9 @@ template <class T>
 T Sargin(const T& eps, const T& fc, const T& ec, const T& k) {
     if (in_tension(eps)) return T(0);
     T nu = eps / ec;
-    T num = fc * (k * nu - pow(nu, 2));
+    T num = k * nu;
+    num = num - pow(nu, 2);
+    num = fc * num;
     return num / sargin_D(k, nu);
 }
 
@@ -121,7 +156,8 @@ T sargin_primitive(int m, int d, const T& eps, const T& fc, const T& ec, const T
     if (in_tension(eps)) return T(0);
     T nu = eps / ec;
     T f = m == 1 ? ec * fc : pow(ec, m) * fc;
-    T a = -pow(nu, m + 1) / (d * (k - 2));
+    T a = -pow(nu, m + 1);
+    a = a / (d * (k - 2));
     T c = sargin_C(k);
     T b = bracket(nu);
     return f * (a + c * b);
@@ -129,7 +165,10 @@ T sargin_primitive(int m, int d, const T& eps, const T& fc, const T& ec, const T
 
 template <class T>
 T Sargin_p1(const T& eps, const T& fc, const T& ec, const T& k) {
-    return sargin_primitive(1, 2, eps, fc, ec, k, [&k](const T& nu) { return nu - log(sargin_D(k, nu)) / (k - 2); });
+    return sargin_primitive(1, 2, eps, fc, ec, k, [&k](const T& nu) {
+        T l = log(sargin_D(k, nu));
+        return nu - l / (k - 2);
+    });
 }
 
 template <class T>

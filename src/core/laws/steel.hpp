@@ -24,6 +24,13 @@ bool ep_elastic(const T& eps, const T& ec) {
 template <class T>
 T ep_sign(const T& eps) { return copysign(T(1), eps); }
 
+// 0.5·abs(fy)·abs(ec)
+template <class T>
+T ep_half_plateau(const T& fy, const T& ec) {
+    T h = 0.5 * abs(fy);
+    return h * abs(ec);
+}
+
 template <class T>
 T ElastoPlastique(const T& eps, const T& fy, const T& E) {
     T ec = fy / E;
@@ -35,19 +42,27 @@ T ElastoPlastique(const T& eps, const T& fy, const T& E) {
 template <class T>
 T ElastoPlastique_p1(const T& eps, const T& fy, const T& E) {
     T ec = fy / E;
-    if (ep_elastic(eps, ec)) return 0.5 * abs(fy / ec) * pow(eps, 2);
+    if (ep_elastic(eps, ec)) {
+        T a = 0.5 * abs(fy / ec);
+        return a * pow(eps, 2);
+    }
     T a = abs(fy) * eps;
     a = a * ep_sign(eps);
-    return a - 0.5 * abs(fy) * abs(ec);
+    return a - ep_half_plateau(fy, ec);
 }
 
 template <class T>
 T ElastoPlastique_p2(const T& eps, const T& fy, const T& E) {
     T ec = fy / E;
-    if (ep_elastic(eps, ec)) return one_sixth * abs(fy / ec) * pow(eps, 3);
-    T a = 0.5 * abs(fy) * pow(eps, 2);
+    if (ep_elastic(eps, ec)) {
+        T a = one_sixth * abs(fy / ec);
+        return a * pow(eps, 3);
+    }
+    T a = 0.5 * abs(fy);
+    a = a * pow(eps, 2);
     a = a * ep_sign(eps);
-    a = a - 0.5 * abs(fy) * abs(ec) * eps;
+    T h = ep_half_plateau(fy, ec);
+    a = a - h * eps;
     T b = one_sixth * abs(fy * pow(ec, 2));
     return a + b * ep_sign(eps);
 }
@@ -55,10 +70,16 @@ T ElastoPlastique_p2(const T& eps, const T& fy, const T& E) {
 template <class T>
 T ElastoPlastique_p3(const T& eps, const T& fy, const T& E) {
     T ec = fy / E;
-    if (ep_elastic(eps, ec)) return one_24th * abs(fy / ec) * pow(eps, 4);
-    T a = one_sixth * abs(fy) * pow(eps, 3);
+    if (ep_elastic(eps, ec)) {
+        T a = one_24th * abs(fy / ec);
+        return a * pow(eps, 4);
+    }
+    T a = one_sixth * abs(fy);
+    a = a * pow(eps, 3);
     a = a * ep_sign(eps);
-    a = a - 0.25 * abs(fy) * abs(ec) * pow(eps, 2);
+    T h = 0.25 * abs(fy);
+    h = h * abs(ec);
+    a = a - h * pow(eps, 2);
     T b = one_sixth * abs(fy * pow(ec, 2));
     b = b * ep_sign(eps);
     a = a + b * eps;
@@ -95,27 +116,35 @@ Plateaus<T> elasto2_plateaus(const T& fymax, const std::optional<T>& fymin_given
 
 // The ElastoPlastique function of the same order, evaluated on the strain measured from the
 // centre eps0 of the elastic range with the half range as yield stress, plus the term that
-// keeps the derivative chain. `ep(eps, fy, E)` is that function (the caller resolves it, since
-// at the interpreter level it is looked up by name).
-template <class T, class EP>
-T Elasto2_order(int order, const T& eps, const T& fymax, const std::optional<T>& fymin, const T& E, EP&& ep) {
+// keeps the derivative chain. `resolve()` gives that function as `ep(eps, fy, E)`: at the
+// interpreter level it is looked up by name, after eps0 and before the call's arguments.
+template <class T, class Resolve>
+T Elasto2_order(int order, const T& eps, const T& fymax, const std::optional<T>& fymin, const T& E,
+                Resolve&& resolve) {
     Plateaus<T> pl = elasto2_plateaus(fymax, fymin);
     T eps0 = (pl.fymax + pl.fymin) / E / 2;
+    auto ep = resolve();
     T shifted = eps - eps0;
     T half = pl.fymax - E * eps0;
     T base = ep(shifted, half, E);
+    T term = E * eps0;
     switch (order) {
-        case 0: return base + E * eps0;
-        case 1: return base + E * eps0 * eps;
-        case 2: return base + E * eps0 * pow(eps, 2) / 2;
-        default: return base + E * eps0 * pow(eps, 3) / 6;
+        case 0: return base + term;
+        case 1: return base + term * eps;
+        case 2:
+            term = term * pow(eps, 2);
+            return base + term / 2;
+        default:
+            term = term * pow(eps, 3);
+            return base + term / 6;
     }
 }
 
 template <class T>
 T Elasto2_order(int order, const T& eps, const T& fymax, const std::optional<T>& fymin, const T& E) {
-    return Elasto2_order(order, eps, fymax, fymin, E,
-                         [order](const T& e, const T& fy, const T& m) { return ElastoPlastique_order(order, e, fy, m); });
+    return Elasto2_order(order, eps, fymax, fymin, E, [order] {
+        return [order](const T& e, const T& fy, const T& m) { return ElastoPlastique_order(order, e, fy, m); };
+    });
 }
 
 // ---- plastique ------------------------------------------------------------------------------
@@ -127,11 +156,16 @@ T plastique(const T& eps, const T& fy, const T& Ea, const T& k) {
     T a = abs(eps);
     if (a > fy / Ea) {
         if (eps > 0) {
-            T rise = (eps - fy / Ea) * (k - 1) * fy / (0.045 - fy / Ea);
+            T rise = eps - fy / Ea;
+            rise = rise * (k - 1) * fy;
+            rise = rise / (0.045 - fy / Ea);
             return fy + rise;
         }
         T m = -fy;
-        T rise = (-eps - fy / Ea) * (k - 1) * fy / (0.045 - fy / Ea);
+        T rise = -eps;
+        rise = rise - fy / Ea;
+        rise = rise * (k - 1) * fy;
+        rise = rise / (0.045 - fy / Ea);
         return m - rise;
     }
     return Ea * eps;

@@ -147,6 +147,10 @@ PyObject* element_native(PyObject* self, PyObject*) {
     });
 }
 
+// The copy module treats functions as atoms, so copying a section that holds law lists shares
+// the elements instead of failing on them.
+PyObject* element_copy(PyObject* self, PyObject*) { return Py_NewRef(self); }
+
 PyObject* element_qualname(PyObject* self, void*) { return PyUnicode_FromString(as_element(self)->builder->qualname); }
 PyObject* element_name(PyObject*, void*) { return PyUnicode_FromString("<lambda>"); }
 
@@ -186,6 +190,8 @@ PyGetSetDef element_getset[] = {
 
 PyMethodDef element_methods[] = {
     {"_native", element_native, METH_NOARGS, nullptr},
+    {"__copy__", element_copy, METH_NOARGS, nullptr},
+    {"__deepcopy__", element_copy, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

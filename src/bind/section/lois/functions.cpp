@@ -72,13 +72,16 @@ py::object evaluate_generic(int id, PyObject* eps_obj, PyObject* const* p) {
         case Family::Elasto2: {
             std::optional<PyNum> fymin = given_fymin(p[1]);
             // ElastoPlastique of the same order, looked up by name as the law does.
-            auto ep = [order](const PyNum& e, const PyNum& fy, const PyNum& E) {
+            auto resolve = [order] {
                 const LateName& name = late[law_id(Family::ElastoPlastique, order)];
                 py::object found = name.get();
-                if (name.is_native(found)) return laws::ElastoPlastique_order(order, e, fy, E);
-                return PyNum(found(e.object(), fy.object(), E.object()));
+                const bool native = name.is_native(found);
+                return [order, found, native](const PyNum& e, const PyNum& fy, const PyNum& E) {
+                    if (native) return laws::ElastoPlastique_order(order, e, fy, E);
+                    return PyNum(found(e.object(), fy.object(), E.object()));
+                };
             };
-            return laws::Elasto2_order(order, eps, arg(p[0]), fymin, arg(p[2]), ep).object();
+            return laws::Elasto2_order(order, eps, arg(p[0]), fymin, arg(p[2]), resolve).object();
         }
     }
     return py::none();
@@ -116,6 +119,14 @@ bool inner_native(int id) {
     }
 }
 
+// The int 0 has no sign, but the double standing for it takes one where the formulas negate it
+// or multiply it by another int parameter: -fy in plastique, ec·fc in the Sargin primitives
+// (with a negative int ec). That -0.0 would show in a zero result.
+bool signless_zero(int id, int i, PyObject* x, double v) {
+    if (i != 0 || v != 0.0 || !PyLong_CheckExact(x)) return false;
+    return id == plastique_id || family_of(id) == Family::Sargin;
+}
+
 }  // namespace
 
 bool native_chain(int id, py::handle found) { return late[id].is_native(found) && inner_native(id); }
@@ -134,7 +145,7 @@ bool plain_params(int id, PyObject* const* params, std::array<double, 3>& p) {
             p[1] = -p[0];
             continue;
         }
-        if (!plain(params[i], limit, p[i])) return false;
+        if (!plain(params[i], limit, p[i]) || signless_zero(id, i, params[i], p[i])) return false;
     }
     return true;
 }
