@@ -73,6 +73,28 @@ def test_core_and_interpreter_paths_draw_the_same_bits(ax, section, laws, plane,
         assert [d.tolist() for d in line_data(native)] == [d.tolist() for d in line_data(generic)]
 
 
+@pytest.mark.parametrize("plane, contour", [
+    # int products are the int 0 for the interpreter, and 0 + -0.0 is 0.0
+    ((0, 0, -0.0), [[2, -2], [2, 0], [-2, 0], [-2, -2], [2, -2]]),
+    # the first step of the edge from -0.0 to -1 is -0.0 + 0.0, that is 0.0
+    ((0.0, 0.001, 0.0), [[-0.0, -0.0], [-2, -1], [1, -1], [-0.0, -0.0]]),
+])
+def test_negative_zero_gives_the_interpreter_signs(ax, plane, contour):
+    cara.des_sigma(*plane, [contour], [LIN], 2)
+    cara.des_sigma(*plane, [contour], [law_in_python(LIN)], 2)
+    native, generic = (line_data(line) for line in ax.lines)
+    assert [d.tobytes() for d in native] == [d.tobytes() for d in generic]
+
+
+def test_strain_and_subdivision_fail_in_the_order_of_their_formulas(ax):
+    # x·courby before y·courbx (the subdivided abscissae are floats)
+    with pytest.raises(TypeError, match="can't multiply sequence"):
+        cara.des_sigma("a", None, 0.0, [BOX], [LIN], 2)
+    # the start's share of a step before the end's
+    with pytest.raises(TypeError, match=r"for \*: 'NoneType' and 'int'"):
+        cara.des_sigma(0.0, 0.001, 0.0, [[[None, 0.0], ["a", 1.0]]], [LIN], 2)
+
+
 def test_empty_section_still_sets_formatters_and_minor_ticks(ax):
     assert cara.des_sigma(0.0, 0.001, 0.0, [], []) is None
     assert len(ax.lines) == 0 and len(ax.collections) == 0

@@ -12,6 +12,17 @@ def test_abc():
         cara.abc([1, 1], [0, 1])
 
 
+@pytest.mark.parametrize("yd, epsd, message", [
+    # epsd[0] - epsd[1] comes before any item of yd is read
+    ([1], ["a", 1], r"for -: 'str' and 'int'"),
+    # ... and before yd[0] - yd[1]
+    (["a", 1], [1, "b"], r"for -: 'int' and 'str'"),
+])
+def test_abc_meets_failures_in_the_order_of_its_formula(yd, epsd, message):
+    with pytest.raises(TypeError, match=message):
+        cara.abc(yd, epsd)
+
+
 def test_pivot_documentation():
     assert cara.pivot.__doc__ == "y, esp liste des altitudes et des\n    déformations limites"
 

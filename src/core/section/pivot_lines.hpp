@@ -10,11 +10,22 @@ struct Line {
     T b, c;  // strain = b·y + c
 };
 
-// Through (y0, e0) and (y1, e1): the slope, and the mean of the two intercepts.
-template <class T>
-Line<T> line_through(const T& y0, const T& y1, const T& e0, const T& e1) {
-    T b = (e0 - e1) / (y0 - y1);
-    T c = T(0.5) * (((e0 - b * y0) + e1) - b * y1);
+// Through (yd(0), epsd(0)) and (yd(1), epsd(1)): the slope, and the mean of the two intercepts.
+// The items are read as the formula meets them, each step named, so that with the caller's
+// numbers the first operation to fail is the one the formula's order reaches first (C++ leaves
+// the order of an operator's two operands open).
+template <class T, class Yd, class Epsd>
+Line<T> line_through(Yd&& yd, Epsd&& epsd) {
+    const T e0 = epsd(0);
+    const T e1 = epsd(1);
+    const T de = e0 - e1;
+    const T y0 = yd(0);
+    const T y1 = yd(1);
+    const T dy = y0 - y1;
+    const T b = de / dy;
+    const T first = (e0 - b * y0) + e1;
+    const T second = b * y1;
+    const T c = T(0.5) * (first - second);
     return {b, c};
 }
 
@@ -32,7 +43,12 @@ bool violates(const Line<T>& line, const T& y, const T& eps) {
 // Coordinate i of nb between lo (i = 0) and hi (i = nb - 1): hi·i/(nb-1) + lo·(nb-i-1)/(nb-1).
 template <class T>
 T fan_value(const T& hi, const T& lo, const T& i, const T& nb) {
-    return hi * i / (nb - 1) + lo * ((nb - i) - 1) / (nb - 1);
+    // One step per operation, in the formula's order (see line_through).
+    const T hi_i = hi * i;
+    const T up = hi_i / (nb - 1);
+    const T lo_rest = lo * ((nb - i) - 1);
+    const T down = lo_rest / (nb - 1);
+    return up + down;
 }
 
 }  // namespace brantel::section

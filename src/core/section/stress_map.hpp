@@ -17,7 +17,20 @@ namespace brantel::section {
 // not the order of Plane::strain).
 template <class T>
 T strain_at(const T& x, const T& y, const T& courby, const T& courbx, const T& epsm) {
-    return x * courby + y * courbx + epsm;
+    // Named steps: C++ leaves the order of an operator's two operands open, and with the
+    // caller's numbers the first operation to fail must be the one the formula reaches first.
+    const T along_x = x * courby;
+    const T along_y = y * courbx;
+    return along_x + along_y + epsm;
+}
+
+// The point j/disc along from `prec` to `next`: prec·(disc - j)/disc + next·j/disc, each step
+// named (see strain_at).
+template <class T>
+T step_point(const T& prec, const T& next, const T& j, const T& disc) {
+    const T from = prec * (disc - j) / disc;
+    const T to = next * j / disc;
+    return from + to;
 }
 
 // Each edge of the polyline (xx, yy) in `disc` steps: its start, the points at j/disc and its
@@ -31,8 +44,8 @@ void subdivide(const std::vector<T>& xx, const std::vector<T>& yy, const T& disc
     for (std::size_t i = 1; i < xx.size(); ++i) {
         for (long long j = 0; j < count; ++j) {
             const T J(j);
-            xo.push_back(xx[i - 1] * (disc - J) / disc + xx[i] * J / disc);
-            yo.push_back(yy[i - 1] * (disc - J) / disc + yy[i] * J / disc);
+            xo.push_back(step_point(xx[i - 1], xx[i], J, disc));
+            yo.push_back(step_point(yy[i - 1], yy[i], J, disc));
         }
         xo.push_back(xx[i]);
         yo.push_back(yy[i]);

@@ -14,10 +14,15 @@ bool plain_sequence(PyObject* o) { return PyList_CheckExact(o) || PyTuple_CheckE
 // in the interpreter's ints.
 constexpr long long small_limit = 1LL << 24;
 
+// A negative zero is left to the interpreter: where it meets an int the interpreter's sums may
+// give +0.0 (0 + -0.0) where the doubles keep -0.0 (-0.0 + -0.0, the product of a negative
+// int and 0 being -0.0 in doubles but the int 0 in the interpreter).
+bool negative_zero(double v) { return v == 0.0 && std::signbit(v); }
+
 std::optional<double> plain_coordinate(py::handle x) {
     if (PyFloat_CheckExact(x.ptr())) {
         const double v = PyFloat_AS_DOUBLE(x.ptr());
-        if (std::isfinite(v)) return v;
+        if (std::isfinite(v) && !negative_zero(v)) return v;
         return std::nullopt;
     }
     return small_int(x);
@@ -87,7 +92,9 @@ std::optional<section::Plane> plain_plane(py::handle courby, py::handle courbx, 
     auto read = [&](py::handle v) -> std::optional<double> {
         if (PyFloat_CheckExact(v.ptr())) {
             any_float = true;
-            return PyFloat_AS_DOUBLE(v.ptr());
+            const double d = PyFloat_AS_DOUBLE(v.ptr());
+            if (negative_zero(d)) return std::nullopt;
+            return d;
         }
         return small_int(v);
     };

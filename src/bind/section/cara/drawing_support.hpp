@@ -32,15 +32,16 @@ Coordinates coordinates(py::handle contour);
 py::list as_list(const std::vector<PyNum>& values);
 py::list as_list(const std::vector<double>& values);
 
-// The contour in doubles when every point is a plain [x, y] list or tuple of finite floats or
-// of small ints (whose products the doubles hold exactly).
+// The contour in doubles when every point is a plain [x, y] list or tuple of finite floats
+// (negative zero aside) or of small ints (whose products the doubles hold exactly).
 struct PlainContour {
     std::vector<double> x, y;
 };
 std::optional<PlainContour> plain_contour(py::handle contour);
 
 // The plane in doubles when the strain it gives at plain points is a float that the doubles
-// compute with the interpreter's bits: plain numbers, at least one of them a float.
+// compute with the interpreter's bits: plain numbers, at least one of them a float, and no
+// negative zero.
 std::optional<section::Plane> plain_plane(py::handle courby, py::handle courbx, py::handle epsm);
 
 // A small int (see plain_contour), as a double.

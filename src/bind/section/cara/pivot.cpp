@@ -35,8 +35,8 @@ py::list pair(py::handle a, py::handle b) {
 }
 
 py::list abc(py::object yd, py::object epsd) {
-    auto at = [](py::handle seq, int i) { return PyNum(py::object(seq[py::int_(i)])); };
-    const section::Line<PyNum> line = section::line_through(at(yd, 0), at(yd, 1), at(epsd, 0), at(epsd, 1));
+    auto items = [](py::handle seq) { return [seq](int i) { return PyNum(py::object(seq[py::int_(i)])); }; };
+    const section::Line<PyNum> line = section::line_through<PyNum>(items(yd), items(epsd));
     py::list plane;
     plane.append(0);
     plane.append(line.b.object());
