@@ -43,7 +43,8 @@ def test_ventm():
     assert fatigue.Ventm(7.5, 1).p(0) == 1 / 7.5
     with pytest.raises(ZeroDivisionError):
         fatigue.Ventm(6, 0.8).p(0)
-    with pytest.raises(ZeroDivisionError):
+    # k / A comes first: an integer division, whatever U
+    with pytest.raises(ZeroDivisionError, match="^division by zero$"):
         fatigue.Ventm(0, 2).p(3.0)
 
 

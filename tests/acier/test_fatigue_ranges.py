@@ -5,6 +5,7 @@ import pytest
 from scipy import integrate
 
 from brantel.acier import fatigue
+import fatigue_reference
 from fatigue_reference import dirlik_p, moments, narrow_band_p
 
 
@@ -83,12 +84,15 @@ def test_moments_must_unpack_into_five():
 def test_narrow_band_densities():
     b = fatigue.Bendat(0.8)
     assert vars(b) == {"n": 0.8}
-    for DS, sig in [(0.5, 1.0), (3.0, 1.5), (12.0, 2)]:
+    # the last: the C library's pow(x, 2) and x*x differ in the last bit
+    cases = [(0.5, 1.0), (3.0, 1.5), (12.0, 2), (58.12915396113116, 83.74837162614487)]
+    for DS, sig in cases:
         assert b.p(DS, sig) == narrow_band_p(DS, sig)
         # Rayleigh density of the range 2x amplitude: integrates to 1
     assert integrate.quad(lambda DS: b.p(DS, 1.3), 0, np.inf)[0] == pytest.approx(1.0, abs=1e-10)
     h = fatigue.Holmes(wide_band, 3)
-    assert h.p(3.0, 1.5) == narrow_band_p(3.0, 1.5, h.lam)
+    for DS, sig in cases:
+        assert h.p(DS, sig) == narrow_band_p(DS, sig, h.lam)
 
 
 @pytest.mark.parametrize("law", [lambda: fatigue.Bendat(1.0), lambda: fatigue.Holmes(resonance, 3)])
@@ -132,6 +136,36 @@ def test_constructors_use_the_module_names(monkeypatch):
     monkeypatch.setattr(fatigue, "Dirlik", Other)
     d = original(resonance)
     assert calls == [resonance] and d.moments == [1.0, 1.0, 2.0, 1.0, 8.0] and d.n == 2.0
+
+
+def test_dirlik_terms_in_order(monkeypatch, dirlik):
+    # The module's exp is called term by term, left to right, as the written sum does.
+    seen, expected = [], []
+    monkeypatch.setattr(fatigue, "exp", lambda x: seen.append(x) or math.exp(x))
+    monkeypatch.setattr(fatigue_reference, "exp", lambda x: expected.append(x) or math.exp(x))
+    assert dirlik.p(3.0, 1.0) == dirlik_p(dirlik.moments, 3.0, 1.0)
+    assert seen == expected and len(seen) == 3
+
+
+def outcome(call):
+    try:
+        return call()
+    except Exception as e:  # noqa: BLE001 - compared with the interpreter's own failure
+        return type(e), str(e)
+
+
+# The first term fails before Z**2 overflows in the second, and the interpreter meets it first.
+@pytest.mark.parametrize("moments, DS, sig", [
+    ([200.0, -0.539674570121778, 1.0, 47.6, 7.3], 1e200, 5),  # exp(-Z/Q) out of range
+    ([-4.046403080623284, 56, 90.08808178522081, 2.0, 20.859941844163057], 7.3, 1e-300),  # exp of a complex
+    ([94.96499799998823, 2000000.0, 1e-05, 1e-05, 1e-300], 1e300, 0.5),  # D1 / Q with Q zero
+])
+def test_dirlik_failures_in_the_interpreters_order(moments, DS, sig):
+    d = fatigue.Dirlik.__new__(fatigue.Dirlik)
+    d.moments = moments
+    expected = outcome(lambda: dirlik_p(moments, DS, sig))
+    assert isinstance(expected, tuple)
+    assert outcome(lambda: d.p(DS, sig)) == expected
 
 
 def test_integrale_through_an_instance_fails(dirlik):

@@ -90,11 +90,17 @@ def test_attributes_are_read_at_each_call():
     assert d.wohler(30.0) == before
 
 
-@pytest.mark.parametrize("args", [dict(DSC=0), dict(Nc=0), dict(m1=0), dict(m2=0), dict(Nl=0)])
+# With a zero base and a zero exponent divisor, the base's division fails first (its message
+# says whether a float took part).
+@pytest.mark.parametrize("args", [dict(DSC=0), dict(Nc=0), dict(m1=0), dict(m2=0), dict(Nl=0),
+                                  dict(Nc=0, m1=0), dict(Nl=0, m2=0)])
 def test_zero_divisors(args):
     d = fatigue.Detail(**args)
-    with pytest.raises(ZeroDivisionError):
+    with pytest.raises(ZeroDivisionError) as raised:
         d.wohler(40.0)
+    with pytest.raises(ZeroDivisionError) as expected:
+        Wohler(**args).wohler(40.0)
+    assert str(raised.value) == str(expected.value)
     assert vars(d) == vars(fatigue.Detail(**args))
 
 

@@ -71,7 +71,9 @@ def pointe(n0, T):
 
 
 CASES = [
-    ("H", H, [(0.7, 1.3, 0.02), (2.5, 0.9, 0.05), (1, 2, 0.1), (3.0, 3.0, 0.01)]),
+    # the last: the C library's pow(x, 2) and x*x differ in the last bit
+    ("H", H, [(0.7, 1.3, 0.02), (2.5, 0.9, 0.05), (1, 2, 0.1), (3.0, 3.0, 0.01),
+              (2.0, 14.208439360123098, 13.295498564321708)]),
     ("Kaimal", Kaimal, [(0.3, 2.1, 27.5, 40.0), (2, 3, 25, 10), (0.01, 1.5, 30.0, 200.0)]),
     ("Adm", Adm, [(0.3, 12.0, 27.5), (1, 4, 20), (5.0, 0.25, 40.0)]),
     ("EN", EN, [(0.3, 2.1, 27.5, 40.0, 0.05), (1, 2, 30, 10, 1), (0.05, 1.0, 20.0, 350.0, 0.3)]),
@@ -147,6 +149,29 @@ def test_scalar_logarithm_refuses_arrays(name, args):
 def test_zero_denominators(name, args):
     with pytest.raises(ZeroDivisionError, match="float division by zero"):
         getattr(dsp, name)(*args)
+
+
+def outcome(call):
+    try:
+        return call()
+    except Exception as e:  # noqa: BLE001 - compared with the interpreter's own failure
+        return type(e), str(e)
+
+
+@pytest.mark.parametrize("name, formula, args", [
+    # the numerator's overflow before the denominator's complex power
+    ("Kaimal", Kaimal, (1e200, 1e200, -1.1793651643550658, 7.3)),
+    # z / 200 before log(z0)
+    ("EN", EN, (0.3, 2.0, 25.0, "x", 0)),
+    # q**2 overflows before 2 * xi is formed
+    ("H", H, (1e200, 1.0, "a")),
+    # in R(x), exp(-2x) overflows before x**2 does
+    ("Adm_EN", Adm_EN, (1.0, -1e200, 1.0, 25.0, 40.0, 0.05)),
+])
+def test_failures_come_in_the_interpreters_order(name, formula, args):
+    expected = outcome(lambda: formula(*args))
+    assert isinstance(expected, tuple)
+    assert outcome(lambda: getattr(dsp, name)(*args)) == expected
 
 
 @pytest.mark.parametrize("name, args", [

@@ -48,7 +48,11 @@ public:
             iv = -iv;
         }
         if (iv == 1.0) return negate ? -1.0 : 1.0;
-        const double r = std::pow(iv, iw);
+        // The interpreter calls the C library's pow; a compiler that sees the exponent 2.0 would
+        // use x*x instead, which differs from that pow in the last bit for some x.
+        double e = iw;
+        asm volatile("" : "+m"(e));
+        const double r = std::pow(iv, e);
         if (std::isinf(r)) throw NotPlainFloat{};  // OverflowError
         return negate ? -r : r;
     }

@@ -15,10 +15,14 @@ struct SNCurve {
 
     // Derived from the category as given (cycle counts Nc, Nd, Nl).
     static SNCurve make(const T& m1, const T& m2, const T& DSC, const T& Nc, const T& Nd, const T& Nl) {
+        // Each base before its exponent: with C1 and m1 both zero, say, the interpreter's
+        // ZeroDivisionError is the base's.
         const T C1 = Nc * pow(DSC, m1);
-        const T DSD = pow(Nd / C1, -1 / m1);
+        const T knee_base = Nd / C1;
+        const T DSD = pow(knee_base, -1 / m1);
         const T C2 = Nd * pow(DSD, m2);
-        const T DSL = pow(C2 / Nl, 1 / m2);
+        const T cut_off_base = C2 / Nl;
+        const T DSL = pow(cut_off_base, 1 / m2);
         return {m1, m2, C1, DSD, C2, DSL};
     }
 

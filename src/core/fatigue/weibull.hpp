@@ -8,7 +8,12 @@ struct Weibull {
     T A, k;
     M math;
 
-    T p(const T& U) const { return (k / A) * pow(U / A, k - 1) * math.exp(-pow(U / A, k)); }
+    // Each left operand first: the interpreter raises, and calls exp, in that order.
+    T p(const T& U) const {
+        const T ratio = k / A;
+        const T density = ratio * pow(U / A, k - 1);
+        return density * math.exp(-pow(U / A, k));
+    }
 };
 
 }  // namespace brantel::fatigue
