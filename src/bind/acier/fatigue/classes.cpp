@@ -193,7 +193,9 @@ void define_classes(py::module_& m) {
     // through an instance the instance comes first and the call fails as a def would.
     py::cpp_function integrale_fn(&integrale, py::name("integrale"), py::arg("spectre"),
                                   "n0 fréquences propres optionnelles pour affiner l'intégration");
-    py::setattr(Dirlik, "integrale", py::reinterpret_steal<py::object>(PyInstanceMethod_New(integrale_fn.ptr())));
+    PyObject* plain_function = PyInstanceMethod_New(integrale_fn.ptr());
+    if (!plain_function) throw py::error_already_set();
+    py::setattr(Dirlik, "integrale", py::reinterpret_steal<py::object>(plain_function));
     st.integrale = keep(integrale_fn);
     st.dirlik_p = keep(add_method(
         Dirlik, "p", {param("DS"), param("sig", py::int_(0))},

@@ -35,13 +35,14 @@ std::optional<double> damage_native(py::handle sig, py::handle T, py::handle ete
     const auto period = plain_value(T);
     const auto bound = native_bound(borne);
     if (!law || !curve || !period || !bound) return std::nullopt;
+    const Strict deviation = PyFloat_AS_DOUBLE(sig.ptr());  // read while the GIL is held
     DeferredWarnings warnings;
     double value = 0.0;
     try {
         py::gil_scoped_release nogil;
         value = law->visit([&](const auto& density) {
             return static_cast<double>(
-                fatigue::damage<Strict>(as_double(sig), *period, density, law->n, *curve, *bound, warnings));
+                fatigue::damage<Strict>(deviation, *period, density, law->n, *curve, *bound, warnings));
         });
     } catch (const NotPlainFloat&) {
         return std::nullopt;
