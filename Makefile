@@ -3,7 +3,7 @@ PYTHON ?= python3
 VENV   := .venv
 PY     := $(VENV)/bin/python
 PIP    := $(PY) -m pip --disable-pip-version-check
-BUILD_DEPS := scikit-build-core>=0.10 pybind11>=2.13 cmake>=3.20 ninja
+BUILD_DEPS := 'scikit-build-core>=0.10' 'pybind11>=2.13' 'cmake>=3.20' ninja
 
 .PHONY: all install test demo bench inplace clean
 
