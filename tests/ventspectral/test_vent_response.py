@@ -144,6 +144,8 @@ def test_log_records_and_console_lines(tmp_path, caplog, capsys):
     assert [r.getMessage() for r in caplog.records] == expected
     assert expected[0].startswith("0;E1;E1;1;")
     assert {(r.levelname, r.name) for r in caplog.records} == {("DEBUG", "root")}
+    # the place of the call, as logging.debug finds it
+    assert {(r.pathname, r.funcName) for r in caplog.records} == {(__file__, "test_log_records_and_console_lines")}
     assert capsys.readouterr().out.splitlines() == lines
     assert lines == ["TRAITEMENT DU MODE 1 - FREQ 1.0", "TRAITEMENT DU MODE 2 - FREQ 0.5"]
 

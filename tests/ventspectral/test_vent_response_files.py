@@ -7,6 +7,7 @@ import os
 import numpy as np
 import pytest
 
+import brantel.ventspectral.vent as vent
 from responsecase import COLUMNS, response_model
 from windmodel import PowerLawWind
 
@@ -152,3 +153,22 @@ def test_results_without_a_real_value_are_nan(tmp_path, change, nans):
     assert all(type(getattr(mode, name)) is float for name in ("sent", "sdyn", "sqst", "fpic"))
     row = np.genfromtxt(os.path.join(out, "Coefficients.csv"), delimiter=";", skip_header=1)
     assert np.isnan(row[COLUMNS.index("COEFF POND DYNA")]) == bool(nans & {"sqst", "sdyn", "fpic"})
+
+
+@pytest.mark.parametrize("change", [
+    lambda m: setattr(m.tabModes[0], "pul", 0.0),  # the damping ratio is referred to puls = 0
+    lambda m: setattr(m.tabModes[0], "mas", 0),    # sdyn divides by the mass
+])
+def test_divisions_by_zero_raise_as_in_the_interpreter(tmp_path, change):
+    model, out = response_model(tmp_path, modes=1)
+    change(model)
+    with pytest.raises(ZeroDivisionError, match="^float division by zero$"):
+        model.calcReponse(out)
+    assert os.listdir(out) == []
+
+
+def test_logging_is_the_module_global(tmp_path, monkeypatch):
+    model, out = response_model(tmp_path, modes=1)
+    monkeypatch.delattr(vent, "logging")
+    with pytest.raises(NameError, match="^name 'logging' is not defined$"):
+        model.calcReponse(out)

@@ -42,7 +42,7 @@ std::vector<double> doubles(py::handle sequence) {
 
 // A name of the module's namespace, looked up at each call as a function's global is.
 py::object module_global(py::handle cls, const char* name) {
-    py::object module = checked(PyImport_GetModule(py::str(cls.attr("__module__")).ptr()));
+    py::module_ module = py::module_::import(py::str(cls.attr("__module__")).cast<std::string>().c_str());
     PyObject* found = PyDict_GetItemString(module.attr("__dict__").ptr(), name);  // borrowed
     if (!found) found = PyDict_GetItemString(PyEval_GetBuiltins(), name);
     if (!found) {
@@ -53,10 +53,29 @@ py::object module_global(py::handle cls, const char* name) {
 }
 
 // The root logger's DEBUG records of the pairs, formatted only when the logger takes them.
+// A record is what logging.debug(message) makes once calcReponse has configured logging: its
+// caller is the Python code that called calcReponse, the same for every record of a call, so
+// it is found once rather than by a walk up the stack per record.
 class PairLog {
 public:
     explicit PairLog(py::handle logging)
-        : root_(logging.attr("root")), debug_(logging.attr("debug")), level_(logging.attr("DEBUG")) {}
+        : root_(logging.attr("root")),
+          level_(logging.attr("DEBUG")),
+          name_(root_.attr("name")),
+          make_record_(root_.attr("makeRecord")),
+          handle_(root_.attr("handle")) {
+        PyFrameObject* frame = PyEval_GetFrame();  // borrowed
+        if (frame) {
+            py::object code = checked(reinterpret_cast<PyObject*>(PyFrame_GetCode(frame)));
+            file_ = code.attr("co_filename");
+            line_ = py::int_(PyFrame_GetLineNumber(frame));
+            function_ = code.attr("co_name");
+        } else {
+            file_ = py::str("(unknown file)");
+            line_ = py::int_(0);
+            function_ = py::str("(unknown function)");
+        }
+    }
 
     bool enabled() const {
         static py::handle method = py::str("isEnabledFor").release();
@@ -67,10 +86,15 @@ public:
         if (truth < 0) throw py::error_already_set();
         return truth == 1;
     }
-    void emit(const std::string& message) const { call(debug_, py::str(message)); }
+    void emit(const std::string& message) const {
+        py::object record = make_record_(name_, level_, file_, line_, py::str(message), py::tuple(), py::none(),
+                                         function_, py::none(), py::none());
+        call(handle_, record);
+    }
 
 private:
-    py::object root_, debug_, level_;
+    py::object root_, level_, name_, make_record_, handle_;
+    py::object file_, line_, function_;
 };
 
 // The wind model as the pair loop of one mode asks it.
