@@ -6,10 +6,8 @@ runs). Prints one figure per line.
 """
 import math
 import os
-import statistics
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "support"))
@@ -17,6 +15,7 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "support"))
 from brantel.ventspectral.vent import ModelStructure  # noqa: E402
 from windcase import write_case  # noqa: E402
 from windmodel import PowerLawWind  # noqa: E402
+from timing import median_seconds  # noqa: E402
 
 ELEMENTS = 400
 MODES = 10
@@ -56,12 +55,7 @@ def shapes(rows, mode):
 
 
 def median_time(call):
-    times = []
-    for _ in range(RUNS):
-        start = time.perf_counter()
-        call()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
+    return median_seconds(call, RUNS)
 
 
 def main():
