@@ -13,6 +13,8 @@
 #include <cmath>
 #include <concepts>
 
+#include "numeric/pypow.hpp"
+
 namespace brantel {
 
 struct NotPlainFloat {};
@@ -48,11 +50,7 @@ public:
             iv = -iv;
         }
         if (iv == 1.0) return negate ? -1.0 : 1.0;
-        // The interpreter calls the C library's pow; a compiler that sees the exponent 2.0 would
-        // use x*x instead, which differs from that pow in the last bit for some x.
-        double e = iw;
-        asm volatile("" : "+m"(e));
-        const double r = std::pow(iv, e);
+        const double r = c_pow(iv, iw);
         if (std::isinf(r)) throw NotPlainFloat{};  // OverflowError
         return negate ? -r : r;
     }

@@ -6,6 +6,7 @@
 #include <concepts>
 
 #include "laws/law.hpp"
+#include "numeric/pypow.hpp"
 
 namespace brantel::laws {
 
@@ -32,11 +33,7 @@ public:
         if (!std::isfinite(a.v_) || !std::isfinite(b.v_)) throw Fault();
         if (a.v_ == 0.0 && b.v_ < 0.0) throw Fault();
         if (a.v_ < 0.0 && b.v_ != std::floor(b.v_)) throw Fault();
-        // The interpreter calls the C library's pow; a compiler that sees the exponent 2.0 would
-        // use x*x instead, which differs from that pow in the last bit for some x.
-        double e = b.v_;
-        asm volatile("" : "+m"(e));
-        double r = std::pow(a.v_, e);
+        double r = c_pow(a.v_, b.v_);
         if (!std::isfinite(r)) throw Fault();  // OverflowError
         return r;
     }

@@ -3,14 +3,13 @@
 #include <cmath>
 
 #include "laws/law.hpp"
+#include "numeric/pypow.hpp"
 
 namespace brantel::section {
 
 double square(double x) {
     if (!std::isfinite(x)) throw laws::Fault();
-    double two = 2.0;
-    asm volatile("" : "+m"(two));  // keeps the compiler from turning pow(x, 2.0) into x*x
-    const double r = std::pow(x, two);
+    const double r = c_pow(x, 2.0);
     if (!std::isfinite(r)) throw laws::Fault();
     return r;
 }

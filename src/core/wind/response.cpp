@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "numeric/pypow.hpp"
 #include "wind/floatops.hpp"
 
 namespace brantel::wind {
@@ -41,7 +42,7 @@ PairSums pair_sums(const PerComponent& F, const PerComponent& S, PairWind& wind)
 
 double real_sqrt(double x) {
     if (x < 0 && std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
-    return std::pow(x, 0.5);
+    return c_pow(x, 0.5);
 }
 
 double frequency(double pul) { return pul / (2 * pi); }
