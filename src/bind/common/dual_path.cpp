@@ -30,14 +30,6 @@ bool PyMath::is_math() const {
     return true;
 }
 
-std::optional<double> plain_value(py::handle h) {
-    if (PyFloat_CheckExact(h.ptr())) return PyFloat_AS_DOUBLE(h.ptr());
-    if (!PyLong_CheckExact(h.ptr())) return std::nullopt;
-    int overflow = 0;
-    const long long i = PyLong_AsLongLongAndOverflow(h.ptr(), &overflow);
-    constexpr long long limit = 1LL << 53;
-    if (overflow != 0 || i > limit || i < -limit) return std::nullopt;
-    return static_cast<double>(i);
-}
+std::optional<double> plain_value(py::handle h) { return real_within(h, exact_int_limit); }
 
 }  // namespace brantel

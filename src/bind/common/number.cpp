@@ -8,4 +8,17 @@ double as_double(py::handle h) {
     return x;
 }
 
+std::optional<double> int_within(py::handle h, long long limit) {
+    if (!PyLong_CheckExact(h.ptr())) return std::nullopt;
+    int overflow = 0;
+    const long long i = PyLong_AsLongLongAndOverflow(h.ptr(), &overflow);
+    if (overflow != 0 || i > limit || i < -limit) return std::nullopt;
+    return static_cast<double>(i);
+}
+
+std::optional<double> real_within(py::handle h, long long limit) {
+    if (PyFloat_CheckExact(h.ptr())) return PyFloat_AS_DOUBLE(h.ptr());
+    return int_within(h, limit);
+}
+
 }  // namespace brantel

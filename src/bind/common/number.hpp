@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <concepts>
+#include <optional>
 
 namespace brantel {
 namespace py = pybind11;
@@ -90,5 +91,14 @@ template <class... H>
 bool all_real(H... h) { return (is_real(h) && ...); }
 // Value of a plain float or int; ints beyond double range raise OverflowError like float(i).
 double as_double(py::handle h);
+
+// Ints up to this size are held exactly by doubles.
+constexpr long long exact_int_limit = 1LL << 53;
+// Value of a plain int with |i| <= limit, nothing otherwise (no exception pending). A formula
+// may take such ints on its double path when its int arithmetic stays exact in doubles up to
+// the limit: the caller's limit says how far that is for its formulas.
+std::optional<double> int_within(py::handle h, long long limit);
+// Value of a plain float, or int_within(h, limit).
+std::optional<double> real_within(py::handle h, long long limit);
 
 }  // namespace brantel

@@ -80,10 +80,7 @@ struct Objective {
 };
 
 // A float or an int, exactly, for the targets: a float subclass would bring its own arithmetic.
-std::optional<double> exact_number(py::handle x) {
-    if (!PyFloat_CheckExact(x.ptr()) && !PyLong_CheckExact(x.ptr())) return std::nullopt;
-    return plain_number(x);
-}
+std::optional<double> exact_number(py::handle x) { return real_within(x, exact_int_limit); }
 
 bool minimizer_is_scipys() {
     const Names& n = names();

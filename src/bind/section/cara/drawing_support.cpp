@@ -65,13 +65,7 @@ py::list as_list(const std::vector<double>& values) {
     return out;
 }
 
-std::optional<double> small_int(py::handle x) {
-    if (!PyLong_CheckExact(x.ptr())) return std::nullopt;
-    int overflow = 0;
-    const long long i = PyLong_AsLongLongAndOverflow(x.ptr(), &overflow);
-    if (overflow != 0 || i > small_limit || i < -small_limit) return std::nullopt;
-    return static_cast<double>(i);
-}
+std::optional<double> small_int(py::handle x) { return int_within(x, small_limit); }
 
 std::optional<PlainContour> plain_contour(py::handle contour) {
     if (!plain_sequence(contour.ptr())) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/native_law.hpp"
+#include "common/number.hpp"
 #include "section/law_integrand.hpp"
 
 namespace brantel::cara {
@@ -14,17 +15,8 @@ bool plain_sequence(PyObject* o) { return PyList_CheckExact(o) || PyTuple_CheckE
 }  // namespace
 
 std::optional<double> plain_number(py::handle x) {
-    PyObject* o = x.ptr();
-    if (PyFloat_Check(o)) return PyFloat_AS_DOUBLE(o);
-    if (!PyLong_CheckExact(o)) return std::nullopt;
-    int overflow = 0;
-    const long long i = PyLong_AsLongLongAndOverflow(o, &overflow);
-    constexpr long long limit = 1LL << 53;
-    if (overflow != 0 || i > limit || i < -limit) {
-        PyErr_Clear();
-        return std::nullopt;
-    }
-    return static_cast<double>(i);
+    if (PyFloat_Check(x.ptr())) return PyFloat_AS_DOUBLE(x.ptr());
+    return int_within(x, exact_int_limit);
 }
 
 std::optional<section::Section> native_section(py::handle toles, py::handle lois) {

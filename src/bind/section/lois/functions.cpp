@@ -37,19 +37,6 @@ bool is_concrete(Family f) { return f == Family::ParaboleRect || f == Family::Sa
 constexpr long long concrete_int_limit = 1LL << 13;
 constexpr long long steel_int_limit = 1LL << 52;
 
-bool plain(PyObject* x, long long limit, double& v) {
-    if (PyFloat_CheckExact(x)) {
-        v = PyFloat_AS_DOUBLE(x);
-        return true;
-    }
-    if (!PyLong_CheckExact(x)) return false;
-    int overflow = 0;
-    long long i = PyLong_AsLongLongAndOverflow(x, &overflow);
-    if (overflow || i > limit || i < -limit) return false;
-    v = static_cast<double>(i);
-    return true;
-}
-
 PyNum arg(PyObject* x) { return PyNum(py::handle(x)); }
 
 // Elasto2 reads `fymin == None` (the interpreter's equality) as a missing lower plateau.
@@ -131,10 +118,7 @@ bool signless_zero(int id, int i, PyObject* x, double v) {
 
 bool native_chain(int id, py::handle found) { return late[id].is_native(found) && inner_native(id); }
 
-bool plain_number(PyObject* x) {
-    double v;
-    return plain(x, steel_int_limit, v);
-}
+bool plain_number(PyObject* x) { return real_within(x, steel_int_limit).has_value(); }
 
 bool plain_params(int id, PyObject* const* params, std::array<double, 3>& p) {
     const bool concrete = id != plastique_id && is_concrete(family_of(id));
@@ -145,7 +129,10 @@ bool plain_params(int id, PyObject* const* params, std::array<double, 3>& p) {
             p[1] = -p[0];
             continue;
         }
-        if (!plain(params[i], limit, p[i]) || signless_zero(id, i, params[i], p[i])) return false;
+        const std::optional<double> v = real_within(params[i], limit);
+        if (!v) return false;
+        p[i] = *v;
+        if (signless_zero(id, i, params[i], p[i])) return false;
     }
     return true;
 }
