@@ -26,6 +26,22 @@ double integrate_up_to(quadrature::Integrand f, py::handle borne) {
     return quad_warn(f, 0.0, b ? *b : infinity).value;
 }
 
+// compute(density, warnings) over the law's density with the GIL released, its quadrature
+// warnings issued once the GIL is back; nothing when a value leaves the plain floats.
+template <class Compute>
+std::optional<double> without_gil(const NativeLaw& law, Compute&& compute) {
+    DeferredWarnings warnings;
+    double value = 0.0;
+    try {
+        py::gil_scoped_release nogil;
+        value = law.visit([&](const auto& density) { return static_cast<double>(compute(density, warnings)); });
+    } catch (const NotPlainFloat&) {
+        return std::nullopt;
+    }
+    warnings.emit();
+    return value;
+}
+
 // The damage integral over the stress ranges for the module's own law and detail.
 std::optional<double> damage_native(py::handle sig, py::handle T, py::handle etendue, py::handle detail,
                                     py::handle borne) {
@@ -36,19 +52,9 @@ std::optional<double> damage_native(py::handle sig, py::handle T, py::handle ete
     const auto bound = native_bound(borne);
     if (!law || !curve || !period || !bound) return std::nullopt;
     const Strict deviation = PyFloat_AS_DOUBLE(sig.ptr());  // read while the GIL is held
-    DeferredWarnings warnings;
-    double value = 0.0;
-    try {
-        py::gil_scoped_release nogil;
-        value = law->visit([&](const auto& density) {
-            return static_cast<double>(
-                fatigue::damage<Strict>(deviation, *period, density, law->n, *curve, *bound, warnings));
-        });
-    } catch (const NotPlainFloat&) {
-        return std::nullopt;
-    }
-    warnings.emit();
-    return value;
+    return without_gil(*law, [&](const auto& density, DeferredWarnings& warnings) {
+        return fatigue::damage<Strict>(deviation, *period, density, law->n, *curve, *bound, warnings);
+    });
 }
 
 double damage_generic(py::handle sig, py::handle T, py::handle etendue, py::handle detail, py::handle borne) {
@@ -88,19 +94,10 @@ std::optional<double> Etot_native(py::handle T, py::handle a, py::handle etendue
     const auto years = plain_value(T), coefficient = plain_value(a), exponent = plain_value(alpha);
     const auto boundDS = native_bound(borneDS), boundU = native_bound(borneU);
     if (!law || !curve || !wind || !years || !coefficient || !exponent || !boundDS || !boundU) return std::nullopt;
-    DeferredWarnings warnings;
-    double value = 0.0;
-    try {
-        py::gil_scoped_release nogil;
-        value = law->visit([&](const auto& density) {
-            return static_cast<double>(fatigue::Etot<Strict>(*years, *coefficient, density, law->n, *curve, *wind,
-                                                             *boundDS, *boundU, *exponent, warnings));
-        });
-    } catch (const NotPlainFloat&) {
-        return std::nullopt;
-    }
-    warnings.emit();
-    return value;
+    return without_gil(*law, [&](const auto& density, DeferredWarnings& warnings) {
+        return fatigue::Etot<Strict>(*years, *coefficient, density, law->n, *curve, *wind, *boundDS, *boundU,
+                                     *exponent, warnings);
+    });
 }
 
 double Etot_generic(py::handle T, py::handle a, py::handle etendue, py::handle detail, py::handle vent,
