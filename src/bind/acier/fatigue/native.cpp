@@ -4,6 +4,7 @@
 
 #include "acier/fatigue/state.hpp"
 #include "common/pyclass.hpp"
+#include "common/sequence.hpp"
 
 namespace brantel::acier {
 namespace {
@@ -34,7 +35,7 @@ std::optional<NativeLaw> native_law(py::handle etendue) {
         NativeLaw law;
         if (is_instance_using(etendue, st.Dirlik, "p", st.dirlik_p)) {
             py::object mo = etendue.attr("moments");
-            if (!(PyList_CheckExact(mo.ptr()) || PyTuple_CheckExact(mo.ptr())) || py::len(mo) != 5) return std::nullopt;
+            if (!plain_sequence(mo) || py::len(mo) != 5) return std::nullopt;
             py::object m0 = mo[py::int_(0)], m1 = mo[py::int_(1)], m2 = mo[py::int_(2)], m4 = mo[py::int_(4)];
             // The constants as the interpreter forms them from whatever numbers the moments are.
             const auto s = fatigue::DirlikShape<PyNum>::make(m0, m1, m2, m4);

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "common/sequence.hpp"
 #include "section/cara/unpack.hpp"
 
 namespace brantel::cara {
 
 namespace {
-
-bool plain_sequence(PyObject* o) { return PyList_CheckExact(o) || PyTuple_CheckExact(o); }
 
 // Ints up to 2**24: products of two and sums of a few stay below 2**53, exact in doubles as
 // in the interpreter's ints.
@@ -68,10 +67,10 @@ py::list as_list(const std::vector<double>& values) {
 std::optional<double> small_int(py::handle x) { return int_within(x, small_limit); }
 
 std::optional<PlainContour> plain_contour(py::handle contour) {
-    if (!plain_sequence(contour.ptr())) return std::nullopt;
+    if (!plain_sequence(contour)) return std::nullopt;
     PlainContour out;
     for (py::handle p : contour) {
-        if (!plain_sequence(p.ptr()) || PySequence_Size(p.ptr()) != 2) return std::nullopt;
+        if (!plain_sequence(p) || PySequence_Size(p.ptr()) != 2) return std::nullopt;
         py::sequence xy = py::reinterpret_borrow<py::sequence>(p);
         auto x = plain_coordinate(xy[0]), y = plain_coordinate(xy[1]);
         if (!x || !y) return std::nullopt;

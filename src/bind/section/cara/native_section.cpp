@@ -4,15 +4,10 @@
 
 #include "common/native_law.hpp"
 #include "common/number.hpp"
+#include "common/sequence.hpp"
 #include "section/law_integrand.hpp"
 
 namespace brantel::cara {
-
-namespace {
-
-bool plain_sequence(PyObject* o) { return PyList_CheckExact(o) || PyTuple_CheckExact(o); }
-
-}  // namespace
 
 std::optional<double> plain_number(py::handle x) {
     if (PyFloat_Check(x.ptr())) return PyFloat_AS_DOUBLE(x.ptr());
@@ -20,7 +15,7 @@ std::optional<double> plain_number(py::handle x) {
 }
 
 std::optional<section::Section> native_section(py::handle toles, py::handle lois) {
-    if (!plain_sequence(toles.ptr()) || !plain_sequence(lois.ptr())) return std::nullopt;
+    if (!plain_sequence(toles) || !plain_sequence(lois)) return std::nullopt;
     py::sequence contours = py::reinterpret_borrow<py::sequence>(toles);
     py::sequence laws = py::reinterpret_borrow<py::sequence>(lois);
     const std::size_t n = std::min(contours.size(), laws.size());
@@ -28,11 +23,11 @@ std::optional<section::Section> native_section(py::handle toles, py::handle lois
     std::vector<std::pair<PyObject*, std::shared_ptr<const section::EdgeLaw>>> read;
     for (std::size_t c = 0; c < n; ++c) {
         py::handle pts = contours[c];
-        if (!plain_sequence(pts.ptr())) return std::nullopt;
+        if (!plain_sequence(pts)) return std::nullopt;
         py::sequence points = py::reinterpret_borrow<py::sequence>(pts);
         section::Contour contour;
         for (py::handle p : points) {
-            if (!plain_sequence(p.ptr()) || PySequence_Size(p.ptr()) < 2) return std::nullopt;
+            if (!plain_sequence(p) || PySequence_Size(p.ptr()) < 2) return std::nullopt;
             py::sequence xy = py::reinterpret_borrow<py::sequence>(p);
             auto x = plain_number(xy[0]), y = plain_number(xy[1]);
             if (!x || !y) return std::nullopt;
