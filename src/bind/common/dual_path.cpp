@@ -20,12 +20,7 @@ PyNum PyMath::real_pow(const PyNum& base, const PyNum& e) const {
 
 bool PyMath::is_math() const {
     for (const LateName* name : {exp_name, log_name}) {
-        if (!name) continue;
-        try {
-            if (!name->is_native(name->get())) return false;
-        } catch (py::error_already_set&) {
-            return false;  // unbound: the interpreter's path raises the NameError in its place
-        }
+        if (name && !name->still_native()) return false;
     }
     return true;
 }

@@ -24,4 +24,13 @@ py::object LateName::get() const {
     raise(PyExc_NameError, std::string("name '") + name_ + "' is not defined");
 }
 
+bool LateName::still_native() const {
+    try {
+        return is_native(get());
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_NameError)) throw;
+        return false;
+    }
+}
+
 }  // namespace brantel

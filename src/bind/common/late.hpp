@@ -16,6 +16,9 @@ public:
     py::object get() const;
     // True when `obj` is the object the module bound at load (so the core may be called directly).
     bool is_native(py::handle obj) const { return obj.is(native_); }
+    // True while the name is bound to the object the module bound at load; false once rebound or
+    // unbound (the interpreter's path then meets the NameError where the written code would).
+    bool still_native() const;
     const char* name() const { return name_; }
 
 private:

@@ -82,11 +82,7 @@ py::object endom(py::handle U, py::handle T, py::handle a, py::handle etendue, p
 std::optional<double> Etot_native(py::handle T, py::handle a, py::handle etendue, py::handle detail, py::handle vent,
                                   py::handle borneDS, py::handle borneU, py::handle alpha) {
     const FatigueState& st = state();
-    try {
-        if (!st.endom_name.is_native(st.endom_name.get())) return std::nullopt;
-    } catch (py::error_already_set&) {
-        return std::nullopt;
-    }
+    if (!st.endom_name.still_native()) return std::nullopt;
     if (!st.math().is_math()) return std::nullopt;
     const auto law = native_law(etendue);
     const auto curve = native_curve(detail);

@@ -15,17 +15,6 @@ struct Names {
 };
 Names& names();
 
-// True while `name` is bound to what the module bound at load; false once rebound or deleted
-// (the interpreter-level path then meets the NameError where the written code would).
-inline bool still_native(const LateName& name) {
-    try {
-        return name.is_native(name.get());
-    } catch (py::error_already_set& e) {
-        if (!e.matches(PyExc_NameError)) throw;
-        return false;
-    }
-}
-
 void bind_contours(py::module_& m);      // tole, circle, toleT
 void bind_equilibre(py::module_& m);     // equilibre
 void bind_deformations(py::module_& m);  // deformations

@@ -84,7 +84,7 @@ std::optional<double> exact_number(py::handle x) { return real_within(x, exact_i
 
 bool minimizer_is_scipys() {
     const Names& n = names();
-    if (!still_native(n.scipy)) return false;
+    if (!n.scipy.still_native()) return false;
     py::object optimize = py::getattr(n.scipy.get(), "optimize", py::none());
     return !optimize.is_none() && py::getattr(optimize, "minimize", py::none()).is(n.minimize);
 }
@@ -208,7 +208,7 @@ py::object search(const Runner& runner, Kind kind, py::handle tol) {
 // The search on the core, or std::nullopt when something is not the package's own or a law
 // would raise.
 std::optional<py::object> native_search(Kind kind, const Objective& obj, py::handle tol) {
-    if (!still_native(names().equilibre) || !still_native(names().int_seg) || !minimizer_is_scipys())
+    if (!names().equilibre.still_native() || !names().int_seg.still_native() || !minimizer_is_scipys())
         return std::nullopt;
     auto N = exact_number(obj.N), Mx = exact_number(obj.Mx), My = exact_number(obj.My);
     if (!N || !Mx || !My) return std::nullopt;

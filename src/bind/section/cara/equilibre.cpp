@@ -85,7 +85,7 @@ py::object walk(py::handle courby, py::handle courbx, py::handle epsm, py::handl
 
 py::object equilibre(py::handle courby, py::handle courbx, py::handle epsm, py::handle toles, py::handle lois,
                      py::handle verbose) {
-    if (plain_truth(verbose) == std::optional<bool>(false) && still_native(names().int_seg)) {
+    if (plain_truth(verbose) == std::optional<bool>(false) && names().int_seg.still_native()) {
         py::object r = native_equilibre(courby, courbx, epsm, toles, lois);
         if (r) return r;
     }

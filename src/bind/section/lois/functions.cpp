@@ -98,12 +98,7 @@ namespace {
 // What law `id` itself reaches by name is still the module's own.
 bool inner_native(int id) {
     if (id == plastique_id || family_of(id) != Family::Elasto2) return true;
-    const LateName& inner = late[law_id(Family::ElastoPlastique, id % 4)];
-    try {
-        return inner.is_native(inner.get());
-    } catch (py::error_already_set&) {  // unbound: the interpreter's path raises NameError
-        return false;
-    }
+    return late[law_id(Family::ElastoPlastique, id % 4)].still_native();
 }
 
 // The int 0 has no sign, but the double standing for it takes one where the formulas negate it
