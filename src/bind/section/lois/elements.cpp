@@ -88,9 +88,10 @@ py::object evaluate_element(const Element* e, PyObject* eps) {
     const bool native = name.is_native(found);
     if (!e->builder->shifts) return call_law(id, found, native, eps, e);
     PyObject* eps0 = held(e)[3];
-    if (native && PyFloat_CheckExact(eps) && plain_number(eps0)) {
+    if (native && PyFloat_CheckExact(eps)) {
         py::object out;
-        if (evaluate_fast(id, PyFloat_AS_DOUBLE(eps) - as_double(eps0), held(e), out)) return out;
+        const std::optional<double> shift = plain_number(eps0);
+        if (shift && evaluate_fast(id, PyFloat_AS_DOUBLE(eps) - *shift, held(e), out)) return out;
     }
     PyObject* shifted = PyNumber_Subtract(eps, eps0);
     if (!shifted) throw py::error_already_set();
@@ -138,9 +139,9 @@ PyObject* element_native(PyObject* self, PyObject*) {
         if (!native_chain(id, found) || !plain_params(id, held(e), p)) Py_RETURN_NONE;
         double eps0 = 0.0;
         if (e->builder->shifts) {
-            PyObject* x = held(e)[3];
-            if (!plain_number(x)) Py_RETURN_NONE;
-            eps0 = as_double(x);
+            const std::optional<double> shift = plain_number(held(e)[3]);
+            if (!shift) Py_RETURN_NONE;
+            eps0 = *shift;
         }
         return Py_BuildValue("(iiddddO)", static_cast<int>(e->builder->family), e->order, p[0], p[1], p[2], eps0,
                              e->args);

@@ -113,7 +113,7 @@ bool signless_zero(int id, int i, PyObject* x, double v) {
 
 bool native_chain(int id, py::handle found) { return late[id].is_native(found) && inner_native(id); }
 
-bool plain_number(PyObject* x) { return real_within(x, steel_int_limit).has_value(); }
+std::optional<double> plain_number(PyObject* x) { return real_within(x, steel_int_limit); }
 
 bool plain_params(int id, PyObject* const* params, std::array<double, 3>& p) {
     const bool concrete = id != plastique_id && is_concrete(family_of(id));

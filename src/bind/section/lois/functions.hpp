@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <optional>
 
 #include "common/late.hpp"
 #include "laws/law.hpp"
@@ -33,8 +34,8 @@ bool native_chain(int id, py::handle found);
 // The values held for law `id` as doubles (fymin None read as -fymax), when they are plain
 // numbers the double path may stand in for.
 bool plain_params(int id, PyObject* const* params, std::array<double, 3>& p);
-// A plain float, or an int the double path represents exactly.
-bool plain_number(PyObject* x);
+// Value of a plain float, or of an int the double path represents exactly.
+std::optional<double> plain_number(PyObject* x);
 
 // Law function `id` at (eps, params...), as the module-level function computes it.
 py::object evaluate(int id, PyObject* eps, PyObject* const* params);
