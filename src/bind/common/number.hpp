@@ -90,7 +90,9 @@ bool all_float(H... h) { return (is_float(h) && ...); }
 template <class... H>
 bool all_real(H... h) { return (is_real(h) && ...); }
 // Value of a plain float or int; ints beyond double range raise OverflowError like float(i).
-double as_double(py::handle h);
+// Plain floats, the common case, are read in place.
+double as_double_slow(py::handle h);
+inline double as_double(py::handle h) { return is_float(h) ? PyFloat_AS_DOUBLE(h.ptr()) : as_double_slow(h); }
 
 // Ints up to this size are held exactly by doubles.
 constexpr long long exact_int_limit = 1LL << 53;

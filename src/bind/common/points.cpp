@@ -6,8 +6,7 @@ namespace brantel {
 
 namespace {
 double coordinate(py::handle p, const char* name) {
-    py::object value = p.attr(name);
-    return PyFloat_CheckExact(value.ptr()) ? PyFloat_AS_DOUBLE(value.ptr()) : as_double(value);
+    return as_double(p.attr(name));
 }
 }  // namespace
 

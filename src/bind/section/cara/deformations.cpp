@@ -157,12 +157,6 @@ bool compare(py::handle a, py::handle b, int op) {
 // The acceptance test: the residual norm, value ** 0.5, strictly below tol.
 bool accepted(py::handle value, py::handle tol) { return compare(pow(PyNum(value), 0.5).ptr(), tol, Py_LT); }
 
-double as_float(py::handle x) {
-    const double v = PyFloat_AsDouble(x.ptr());
-    if (v == -1.0 && PyErr_Occurred()) throw py::error_already_set();
-    return v;
-}
-
 // The run's coordinates, read only when a run is resumed from it.
 const std::vector<double>& point(Solution& s) {
     if (s.point.empty()) s.point = to_doubles(s.x);
@@ -185,11 +179,11 @@ py::object search(const Runner& runner, Kind kind, py::handle tol) {
         if (accepted(value, tol)) return best.x;
     }
     if (!compare(tol, py::int_(0), Py_GT)) not_found();
-    const Tolerances tight = section::refine_tolerances(as_float(tol));
+    const Tolerances tight = section::refine_tolerances(as_double(tol));
     if (!value) value = runner.value(best);
     // A distance that is not a number ranks last, so that any number after it is progress.
     auto rank = [](py::handle v) {
-        const double d = as_float(v);
+        const double d = as_double(v);
         return std::isnan(d) ? std::numeric_limits<double>::infinity() : d;
     };
     double lowest = rank(value);
