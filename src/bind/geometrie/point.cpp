@@ -60,10 +60,7 @@ std::string text(const PointObj& p, const char* open, py::str (*form)(py::handle
 py::object make_point(const Vec3& v) { return py::cast(PointObj{py::float_(v.x), py::float_(v.y), py::float_(v.z)}); }
 
 Vec3 vec_of(py::handle h) {
-    if (const PointObj* p = as_point(h)) {
-        if (float_coordinates(*p)) return doubles(*p);
-        return {as_double(p->x), as_double(p->y), as_double(p->z)};
-    }
+    if (const PointObj* p = as_point(h)) return {as_double(p->x), as_double(p->y), as_double(p->z)};
     return point_values(h);
 }
 
