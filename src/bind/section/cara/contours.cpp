@@ -2,6 +2,7 @@
 // interpreter's arithmetic on the caller's numbers (integer arguments may leave integers).
 #include <cmath>
 
+#include "common/compare.hpp"
 #include "common/errors.hpp"
 #include "common/number.hpp"
 #include "section/cara/cara.hpp"
@@ -24,13 +25,7 @@ py::list close(const section::Outline<PyNum>& o) {
     return contour;
 }
 
-bool equals_none(py::handle x) {
-    py::object r = py::reinterpret_steal<py::object>(PyObject_RichCompare(x.ptr(), Py_None, Py_EQ));
-    if (!r) throw py::error_already_set();
-    int t = PyObject_IsTrue(r.ptr());
-    if (t < 0) throw py::error_already_set();
-    return t != 0;
-}
+bool equals_none(py::handle x) { return py_compare(x, Py_None, Py_EQ); }
 
 py::list tole(py::object ep, py::object b, py::object ysup, py::object yc, py::object xc) {
     PyNum top(ysup);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/compare.hpp"
 #include "common/errors.hpp"
 #include "common/number.hpp"
 #include "common/tables.hpp"
@@ -140,22 +141,17 @@ struct ScipyRunner {
         py::object res =
             minimize(objective, "x0"_a = vertices[0], "options"_a = options, "method"_a = "Nelder-Mead");
         py::object success = res.attr("success");
-        const int differs = PyObject_RichCompareBool(success.ptr(), Py_True, Py_NE);
-        if (differs < 0) throw py::error_already_set();
+        const bool differs = py_compare(success, Py_True, Py_NE);
         py::object x = res.attr("x");
         return {x, {}, !differs};
     }
     py::object value(const Solution& s) const { return objective(s.x); }
 };
 
-bool compare(py::handle a, py::handle b, int op) {
-    const int r = PyObject_RichCompareBool(a.ptr(), b.ptr(), op);
-    if (r < 0) throw py::error_already_set();
-    return r != 0;
-}
-
 // The acceptance test: the residual norm, value ** 0.5, strictly below tol.
-bool accepted(py::handle value, py::handle tol) { return compare(pow(PyNum(value), 0.5).ptr(), tol, Py_LT); }
+bool accepted(py::handle value, py::handle tol) {
+    return py_compare(pow(PyNum(value), 0.5).object(), tol, Py_LT);
+}
 
 // The run's coordinates, read only when a run is resumed from it.
 const std::vector<double>& point(Solution& s) {
@@ -178,7 +174,7 @@ py::object search(const Runner& runner, Kind kind, py::handle tol) {
         value = runner.value(best);
         if (accepted(value, tol)) return best.x;
     }
-    if (!compare(tol, py::int_(0), Py_GT)) not_found();
+    if (!py_compare(tol, py::int_(0), Py_GT)) not_found();
     const Tolerances tight = section::refine_tolerances(as_double(tol));
     if (!value) value = runner.value(best);
     // A distance that is not a number ranks last, so that any number after it is progress.
@@ -222,7 +218,7 @@ std::optional<py::object> native_search(Kind kind, const Objective& obj, py::han
     }
 }
 
-bool equals(py::handle a, const char* text) { return compare(a, py::str(text), Py_EQ); }
+bool equals(py::handle a, const char* text) { return py_compare(a, py::str(text), Py_EQ); }
 
 py::object deformations(py::object N, py::object Mx, py::object My, py::object toles, py::object lois, py::object tol,
                         py::object type) {

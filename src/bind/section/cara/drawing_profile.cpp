@@ -3,6 +3,7 @@
 // With a law list of lois, plain points and a plain plane, the points, their order and their
 // stresses come from the core; otherwise (or where the law would raise) the interpreter's
 // numbers, its sort and the law's own calls give them. Both give the same values.
+#include "common/compare.hpp"
 #include "common/native_law.hpp"
 #include "section/cara/drawing_parts.hpp"
 #include "section/cara/drawing_support.hpp"
@@ -16,11 +17,7 @@ struct Profile {
     py::list sigma, ypts;
 };
 
-bool greater_than_one(py::handle disc) {
-    const int r = PyObject_RichCompareBool(disc.ptr(), py::int_(1).ptr(), Py_GT);
-    if (r < 0) throw py::error_already_set();
-    return r != 0;
-}
+bool greater_than_one(py::handle disc) { return py_compare(disc, py::int_(1), Py_GT); }
 
 // range(disc): an integer, or an object that stands for one.
 long long step_count(py::handle disc) {

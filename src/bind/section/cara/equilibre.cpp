@@ -4,6 +4,7 @@
 // the whole sum runs in the core; the interpreter-level walk below is the reference it
 // reproduces bit for bit, and the path taken for everything else (a rebound int_seg, other
 // laws, other containers, verbose output, a law that would raise).
+#include "common/compare.hpp"
 #include "common/number.hpp"
 #include "laws/law.hpp"
 #include "section/cara/cara.hpp"
@@ -19,12 +20,6 @@ std::optional<bool> plain_truth(py::handle v) {
     if (o == Py_False || o == Py_None) return false;
     if (o == Py_True) return true;
     return std::nullopt;
-}
-
-bool truth(py::handle v) {
-    const int t = PyObject_IsTrue(v.ptr());
-    if (t < 0) throw py::error_already_set();
-    return t != 0;
 }
 
 py::object native_equilibre(py::handle courby, py::handle courbx, py::handle epsm, py::handle toles,
@@ -68,7 +63,7 @@ py::object walk(py::handle courby, py::handle courbx, py::handle epsm, py::handl
             N = n;
             Mx = mx;
             My = my;
-            if (truth(verbose)) {
+            if (py_truth(verbose)) {
                 py::list line;
                 line.append(N.object());
                 line.append(Mx.object());

@@ -1,6 +1,7 @@
 // abc and pivot: strain planes of bending about x through two (height, strain) points, and the
 // fans of limit planes turning about each pivot point. The core's line formulas run with the
 // interpreter's arithmetic, over a real set: the pivots come in the set's own iteration order.
+#include "common/compare.hpp"
 #include "common/number.hpp"
 #include "section/cara/cara.hpp"
 #include "section/cara/unpack.hpp"
@@ -9,13 +10,6 @@
 namespace brantel::cara {
 
 namespace {
-
-// The interpreter's `a == b`, without the identity shortcut of PyObject_RichCompareBool.
-bool py_equal(py::handle a, py::handle b) {
-    py::object r = py::reinterpret_steal<py::object>(PyObject_RichCompare(a.ptr(), b.ptr(), Py_EQ));
-    if (!r) throw py::error_already_set();
-    return py::bool_(r);
-}
 
 py::object set_copy(py::handle s) {
     PyObject* c = PySet_New(s.ptr());
@@ -52,7 +46,7 @@ bool extreme_lines(py::handle liste1, py::handle y1, py::handle eps1, py::list& 
     discard(liste2, py::make_tuple(y1, eps1));
     for (py::handle partner : liste2) {
         auto [y2, eps2] = unpack<2>(partner);
-        if (py_equal(y1, y2)) continue;
+        if (py_compare(y1, y2, Py_EQ)) continue;
         py::object line = names().abc.get()(pair(y1, y2), pair(eps1, eps2));
         auto [a, b_obj, c_obj] = unpack<3>(line);
         const PyNum b(b_obj), c(c_obj);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/compare.hpp"
 #include "common/number.hpp"
 #include "section/lois/pymath.hpp"  // before the formulas: log and copysign on PyNum
 #include "laws/concrete.hpp"
@@ -41,9 +42,7 @@ PyNum arg(PyObject* x) { return PyNum(py::handle(x)); }
 
 // Elasto2 reads `fymin == None` (the interpreter's equality) as a missing lower plateau.
 std::optional<PyNum> given_fymin(PyObject* fymin) {
-    int none = PyObject_RichCompareBool(fymin, Py_None, Py_EQ);
-    if (none < 0) throw py::error_already_set();
-    if (none) return std::nullopt;
+    if (py_compare(fymin, Py_None, Py_EQ)) return std::nullopt;
     return arg(fymin);
 }
 

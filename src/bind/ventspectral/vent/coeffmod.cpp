@@ -1,6 +1,7 @@
 // ModelStructure.calcCoeffMod: element wind loads and load lines, modal force coefficients,
 // aerodynamic damping and stiffness. The arithmetic runs in the core (wind/); this file
 // sequences the calls to the wind model and the elements, and writes the files.
+#include "common/compare.hpp"
 #include "common/number.hpp"
 #include "common/points.hpp"
 #include "common/pyclass.hpp"
@@ -26,9 +27,7 @@ py::list labels(std::initializer_list<const char*> names) {
 // Keeps the elements whose name `filtre` accepts; the structure is replaced only once the new
 // list is complete.
 void apply_filter(py::handle self, const py::object& filtre) {
-    const int given = PyObject_RichCompareBool(filtre.ptr(), Py_None, Py_NE);
-    if (given < 0) throw py::error_already_set();
-    if (!given) return;
+    if (!py_compare(filtre, Py_None, Py_NE)) return;
     py::list kept;
     for (py::handle elem : self.attr("structure")) {
         if (py::bool_(filtre(elem.attr("name")))) kept.append(elem);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/compare.hpp"
 #include "common/errors.hpp"
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
@@ -82,9 +83,7 @@ public:
         PyObject* stack[] = {root_.ptr(), level_.ptr()};
         py::object answer =
             checked(PyObject_VectorcallMethod(method.ptr(), stack, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
-        const int truth = PyObject_IsTrue(answer.ptr());
-        if (truth < 0) throw py::error_already_set();
-        return truth == 1;
+        return py_truth(answer);
     }
     void emit(const std::string& message) const {
         py::object record = make_record_(name_, level_, file_, line_, py::str(message), py::tuple(), py::none(),
