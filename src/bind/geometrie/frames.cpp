@@ -1,6 +1,7 @@
 // Repere (frames) and Segment (two points with the frame of their direction).
 #include <cmath>
 
+#include "common/compare.hpp"
 #include "common/errors.hpp"
 #include "common/number.hpp"
 #include "common/points.hpp"
@@ -55,7 +56,7 @@ void bind_repere(py::module_& m) {
             "rotate",
             [](py::handle self, py::handle axis, py::handle angle, py::handle degres) {
                 double a = as_double(angle);
-                if (PyObject_IsTrue(degres.ptr())) a = a * M_PI / 180.0;
+                if (py_truth(degres)) a = a * M_PI / 180.0;
                 return make_repere(geometry::rotate(frame_of(self), vec_of(axis), a));
             },
             py::arg("axis"), py::arg("angle"), py::arg("degres") = true,
