@@ -145,6 +145,15 @@ def test_rotation():
     assert_orthonormal(Repere(x=Point(1.0, 2.0, 3.0)).rotate(Point(-1.0, 0.5, 2.0), 123.0))
 
 
+def test_rotation_passes_on_the_error_of_degres():
+    class Undecided:
+        def __bool__(self):
+            raise ValueError("no truth")
+
+    with pytest.raises(ValueError, match="no truth"):
+        Repere().rotate(Point(0, 1, 0), 90, degres=Undecided())
+
+
 def test_segment():
     A, B = Point(1, 2, 3), Point(1.0, 5.0, 7.0)
     s = Segment(A, B)
