@@ -27,7 +27,7 @@ demo: install
 	cd examples && ../$(PY) demo.py && ../$(PY) section_figures.py
 
 bench: install
-	@for f in bench/*.py; do echo "== $$f"; $(PY) $$f || exit 1; done
+	@for f in $(filter-out bench/timing.py,$(wildcard bench/*.py)); do echo "== $$f"; $(PY) $$f || exit 1; done
 
 # Development: build the extension modules into the source tree (PYTHONPATH=. to use them).
 # `make inplace TARGETS="mod_section_lois"` builds only the named targets; BUILD=<dir> picks the build dir.
