@@ -100,6 +100,8 @@ def test_wind_model_is_asked_for_the_pairs_in_order(tmp_path, entries, pairs):
     model.calcReponse(out)
     assert wind.asked == asked_for(pairs)
     assert wind.frequencies == {model.tabModes[0].pul / (2 * math.pi)}
+    # the frequency keeps the type of the pulsation read from the modal table
+    assert {type(f) for f in wind.frequencies} == {np.float64}
 
 
 def test_empty_coefficient_lists_give_zero_response(tmp_path, caplog):

@@ -155,16 +155,26 @@ def test_results_without_a_real_value_are_nan(tmp_path, change, nans):
     assert np.isnan(row[COLUMNS.index("COEFF POND DYNA")]) == bool(nans & {"sqst", "sdyn", "fpic"})
 
 
-@pytest.mark.parametrize("change", [
-    lambda m: setattr(m.tabModes[0], "pul", 0.0),  # the damping ratio is referred to puls = 0
-    lambda m: setattr(m.tabModes[0], "mas", 0),    # sdyn divides by the mass
-])
-def test_divisions_by_zero_raise_as_in_the_interpreter(tmp_path, change):
+def test_a_zero_pulsation_fails_at_the_peak_factor_logarithm(tmp_path):
+    # the divisions by the aerodynamic pulsation before it are numpy's and do not raise
     model, out = response_model(tmp_path, modes=1)
-    change(model)
-    with pytest.raises(ZeroDivisionError, match="^float division by zero$"):
+    model.tabModes[0].pul = 0.0
+    with pytest.raises(ValueError, match="^math domain error$"):
         model.calcReponse(out)
+    mode = model.tabModes[0]
+    assert math.isnan(mode.sdyn) and mode.sqst == math.inf and not hasattr(mode, "fpic")
     assert os.listdir(out) == []
+
+
+def test_a_zero_mass_gives_infinite_deviations(tmp_path):
+    model, out = response_model(tmp_path, modes=1)
+    model.tabModes[0].mas = 0
+    model.calcReponse(out)
+    mode = model.tabModes[0]
+    assert (mode.sdyn, mode.sqst) == (math.inf, math.inf) and math.isfinite(mode.fpic)
+    row = np.genfromtxt(os.path.join(out, "Coefficients.csv"), delimiter=";", skip_header=1)
+    assert row[COLUMNS.index("COEFF DEPL STAT")] == math.inf  # fgen 50 over a zero mass
+    assert row[COLUMNS.index("COEFF POND DYNA")] == math.inf
 
 
 def test_logging_is_the_module_global(tmp_path, monkeypatch):

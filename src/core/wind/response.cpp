@@ -45,19 +45,19 @@ double real_sqrt(double x) {
     return c_pow(x, 0.5);
 }
 
-double frequency(double pul) { return pul / (2 * pi); }
-
 double aero_pulsation(double pul, double pins) { return real_sqrt(py_pow(pul, 2) + pins); }
 
-double total_damping(double amo, double ains, double pul, double puls) { return py_div((amo + ains) * pul, puls); }
+// The pulsation with aerodynamic stiffness is a numpy scalar (the model's ains and pins are numpy
+// arrays), so whatever is divided by it or by the damping referred to it follows numpy's float
+// arithmetic: a zero divisor gives inf or NaN, not ZeroDivisionError. A zero pulsation then fails
+// where the interpreter's own floats take over, at the peak factor's logarithm.
+double total_damping(double amo, double ains, double pul, double puls) { return ((amo + ains) * pul) / puls; }
 
 double resonant_sd(double dsp, double amor, double mas, double puls) {
-    return real_sqrt(py_div(dsp, ((8 * amor) * py_pow(mas * 1000, 2)) * py_pow(puls, 3)));
+    return real_sqrt(dsp / (((8 * amor) * py_pow(mas * 1000, 2)) * c_pow(puls, 3)));
 }
 
-double quasi_static_sd(double sent, double mas, double puls) {
-    return py_div(sent, (mas * 1000) * py_pow(puls, 2));
-}
+double quasi_static_sd(double sent, double mas, double puls) { return sent / ((mas * 1000) * c_pow(puls, 2)); }
 
 double peak_factor(double puls) {
     const double x = ((600 * puls) / 2) / pi;
@@ -67,12 +67,10 @@ double peak_factor(double puls) {
     return a + py_div(0.5772, a);
 }
 
-double static_coordinate(double fgen, double puls, double mas) {
-    return py_div(fgen, (py_pow(puls, 2) * mas) * 1000);
-}
+double static_coordinate(double fgen, double puls, double mas) { return fgen / ((c_pow(puls, 2) * mas) * 1000); }
 
 double fluctuating_peak(double fpic, double sqst, double sdyn) {
-    return fpic * real_sqrt(py_pow(sqst, 2) + py_pow(sdyn, 2));
+    return fpic * real_sqrt(c_pow(sqst, 2) + c_pow(sdyn, 2));
 }
 
 }  // namespace brantel::wind

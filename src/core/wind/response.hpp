@@ -2,9 +2,10 @@
 // modal force summed over element pairs, the variance of the quasi-static modal force, and
 // the mode's standard deviations and peak factor derived from them.
 //
-// Floats follow the interpreter's float arithmetic (wind/floatops.hpp): a division by zero
-// throws zero_division, a logarithm of a number at or below zero std::domain_error, and a
-// square root of a negative number, which the interpreter would make a complex number, gives
+// Floats follow the interpreter's float arithmetic (wind/floatops.hpp) up to the pulsation with
+// aerodynamic stiffness, and numpy's scalar arithmetic on what depends on it (a division by
+// zero gives inf or NaN); a logarithm of a number at or below zero throws std::domain_error, and
+// a square root of a negative number, which the interpreter would make a complex number, gives
 // NaN, so that a result without a real value stays a float.
 #pragma once
 #include <array>
@@ -49,8 +50,6 @@ PairSums pair_sums(const PerComponent& F, const PerComponent& S, PairWind& wind)
 
 // x ** 0.5, NaN for a finite negative x.
 double real_sqrt(double x);
-// Frequency in Hz of a circular frequency.
-double frequency(double pul);
 // Circular frequency with the aerodynamic stiffness: (pul² + pins)^0.5.
 double aero_pulsation(double pul, double pins);
 // Structural plus aerodynamic damping ratio, referred to puls.

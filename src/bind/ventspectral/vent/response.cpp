@@ -6,6 +6,7 @@
 // nine calls of the caller's wind model), so it calls the wind model through the
 // interpreter's vector calls and builds no Python object per pair beyond those calls'
 // arguments and results and, when the root logger takes DEBUG records, the record.
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -174,13 +175,15 @@ double diagonal(py::handle self, const char* matrix, std::size_t i) {
 // One mode: its results stored on it as they come, and its row of the table.
 py::list mode_response(py::handle self, py::handle mode, std::size_t i, const std::vector<py::object>& structure,
                        py::handle spectre, ModelWind& wind) {
-    const double pul = as_double(mode.attr("pul"));
-    const double f = wind::frequency(pul);
+    // The wind model is given the frequency as the interpreter's division of the mode's own
+    // pulsation makes it: a numpy scalar for a pulsation read from the modal table.
+    const py::object pul_value = mode.attr("pul");
+    const py::object frequency = checked(PyNumber_TrueDivide(pul_value.ptr(), py::float_(2 * std::numbers::pi).ptr()));
+    const double pul = as_double(pul_value);
     py::setattr(mode, "dsp", py::int_(0));
     py::setattr(mode, "sent", py::int_(0));
-    py::print(py::str("TRAITEMENT DU MODE " + std::to_string(i + 1) + " - FREQ " + float_str(f)));
+    py::print(py::str("TRAITEMENT DU MODE " + std::to_string(i + 1) + " - FREQ " + py_str(frequency)));
 
-    py::float_ frequency(f);
     wind::PerComponent S;
     std::vector<py::object> spu;
     for (py::handle elem : structure) {
