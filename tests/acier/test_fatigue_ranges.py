@@ -7,6 +7,7 @@ from scipy import integrate
 from brantel.acier import fatigue
 import fatigue_reference
 from fatigue_reference import dirlik_p, moments, narrow_band_p
+from outcomes import outcome
 
 
 def resonance(n, f0=0.3, xi=0.04):
@@ -145,13 +146,6 @@ def test_dirlik_terms_in_order(monkeypatch, dirlik):
     monkeypatch.setattr(fatigue_reference, "exp", lambda x: expected.append(x) or math.exp(x))
     assert dirlik.p(3.0, 1.0) == dirlik_p(dirlik.moments, 3.0, 1.0)
     assert seen == expected and len(seen) == 3
-
-
-def outcome(call):
-    try:
-        return call()
-    except Exception as e:  # noqa: BLE001 - compared with the interpreter's own failure
-        return type(e), str(e)
 
 
 # The first term fails before Z**2 overflows in the second, and the interpreter meets it first.

@@ -7,7 +7,7 @@ import pytest
 
 import brantel.section.lois as lois
 import lois_reference as ref
-from lois_reference import outcome
+from outcomes import outcome
 
 pytestmark = pytest.mark.filterwarnings("ignore::RuntimeWarning")  # numpy scalars dividing by zero
 

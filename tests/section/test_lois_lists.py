@@ -7,7 +7,7 @@ import pytest
 
 import brantel.section.lois as lois
 import lois_reference as ref
-from lois_reference import outcome
+from outcomes import outcome
 
 # builder, its arguments, the law family the elements call, what each element passes after eps
 BUILDS = [

@@ -161,17 +161,3 @@ FAMILIES = {
     "lin": [lin, lin_p1, lin_p2, lin_p3],
     "Elasto2": [Elasto2, Elasto2_p1, Elasto2_p2, Elasto2_p3],
 }
-
-
-def outcome(f, *args, **kwargs):
-    """What a call gives, in a form that compares bits and types: the result's type and exact
-    value (float.hex for floats, element by element for arrays), or the exception's type and text."""
-    try:
-        r = f(*args, **kwargs)
-    except Exception as e:  # the exceptions are part of what is compared
-        return ("raises", type(e), str(e))
-    if hasattr(r, "dtype") and getattr(r, "shape", ()) != ():
-        return ("array", r.dtype, tuple(float(x).hex() for x in r.ravel()))
-    if isinstance(r, float):
-        return (type(r), r.hex())
-    return (type(r), r)

@@ -5,6 +5,7 @@ import pytest
 
 from brantel.vent import dsp
 from fatigue_reference import length_scale
+from outcomes import outcome
 
 
 def test_module_names_in_order():
@@ -149,13 +150,6 @@ def test_scalar_logarithm_refuses_arrays(name, args):
 def test_zero_denominators(name, args):
     with pytest.raises(ZeroDivisionError, match="float division by zero"):
         getattr(dsp, name)(*args)
-
-
-def outcome(call):
-    try:
-        return call()
-    except Exception as e:  # noqa: BLE001 - compared with the interpreter's own failure
-        return type(e), str(e)
 
 
 @pytest.mark.parametrize("name, formula, args", [
