@@ -29,7 +29,7 @@ demo: install
 bench: install
 	@for f in $(filter-out bench/timing.py,$(wildcard bench/*.py)); do echo "== $$f"; $(PY) $$f || exit 1; done
 
-# Development: build the extension modules into the source tree (PYTHONPATH=. to use them).
+# Development: build the extension modules into the source tree (PYTHONPATH=src to use them).
 # `make inplace TARGETS="mod_section_lois"` builds only the named targets; BUILD=<dir> picks the build dir.
 BUILD ?= build/inplace
 inplace: $(VENV)/.ready
@@ -39,4 +39,4 @@ inplace: $(VENV)/.ready
 
 clean:
 	rm -rf build $(VENV)
-	find brantel -name '*.so' -delete
+	find src/brantel -name '*.so' -delete

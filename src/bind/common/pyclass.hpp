@@ -8,19 +8,13 @@
 #pragma once
 #include <pybind11/pybind11.h>
 
+#include "common/function.hpp"
+
 #include <functional>
 #include <vector>
 
 namespace brantel {
 namespace py = pybind11;
-
-// A parameter: its name and, for an optional one, its default value (null when required).
-struct Param {
-    const char* name;
-    py::object default_value;
-};
-inline Param param(const char* name) { return {name, py::object()}; }
-inline Param param(const char* name, py::object default_value) { return {name, std::move(default_value)}; }
 
 // self, then one object per parameter in declaration order, defaults filled in.
 using MethodBody = std::function<py::object(py::handle self, const std::vector<py::object>& args)>;

@@ -6,6 +6,7 @@
 // through the list's own callables, which raise (or answer) as they do.
 #include <array>
 
+#include "common/function.hpp"
 #include "common/module.hpp"
 #include "common/native_law.hpp"
 #include "common/number.hpp"
@@ -52,10 +53,8 @@ py::tuple int_seg(py::handle p1, py::handle p2, py::handle defo, py::handle loi)
 
 PYBIND11_MODULE(integration, m) {
     ModuleOptions options;
-    m.def("int_seg", &int_seg,
-          "Share (dN, dMx, dMy) of the edge p1 -> p2 of a counter-clockwise contour in the\n"
+    def_function(m, "int_seg", {param("p1"), param("p2"), param("defo"), param("loi")}, &int_seg, "Share (dN, dMx, dMy) of the edge p1 -> p2 of a counter-clockwise contour in the\n"
           "resultants N = ∫σ dA, Mx = ∫σ·y dA, My = ∫σ·x dA of the strain plane\n"
           "defo = [courby, courbx, epsm] (strain epsm + courbx·y + courby·x), for the\n"
-          "contour's law list loi = [sigma, P1, P2, P3].",
-          py::arg("p1"), py::arg("p2"), py::arg("defo"), py::arg("loi"));
+          "contour's law list loi = [sigma, P1, P2, P3].");
 }

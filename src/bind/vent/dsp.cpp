@@ -1,4 +1,5 @@
 // brantel.vent.dsp: wind spectra, admittances, transfer function and peak factor.
+#include "common/function.hpp"
 #include "common/dual_path.hpp"
 #include "common/late.hpp"
 #include "common/module.hpp"
@@ -43,47 +44,29 @@ PYBIND11_MODULE(dsp, m) {
     log_name = LateName(m, "log");
     exp_name = LateName(m, "exp");
 
-    m.def(
-        "H",
-        [](py::object n, py::object n0, py::object xi) {
+    def_function(m, "H", {param("n"), param("n0"), param("xi")}, [](py::object n, py::object n0, py::object xi) {
             return evaluate({}, [](const auto&, const auto&... x) { return spectra::H(x...); }, n, n0, xi);
-        },
-        doc_H, py::arg("n"), py::arg("n0"), py::arg("xi"));
-    m.def(
-        "Kaimal",
-        [](py::object n, py::object sig, py::object Vm, py::object z) {
+        }, doc_H);
+    def_function(m, "Kaimal", {param("n"), param("sig"), param("Vm"), param("z")}, [](py::object n, py::object sig, py::object Vm, py::object z) {
             return evaluate({}, [](const auto&, const auto&... x) { return spectra::Kaimal(x...); }, n, sig, Vm, z);
-        },
-        doc_Kaimal, py::arg("n"), py::arg("sig"), py::arg("Vm"), py::arg("z"));
-    m.def(
-        "Adm",
-        [](py::object n, py::object A, py::object Vm) {
+        }, doc_Kaimal);
+    def_function(m, "Adm", {param("n"), param("A"), param("Vm")}, [](py::object n, py::object A, py::object Vm) {
             return evaluate({}, [](const auto&, const auto&... x) { return spectra::Adm(x...); }, n, A, Vm);
-        },
-        doc_Adm, py::arg("n"), py::arg("A"), py::arg("Vm"));
-    m.def(
-        "EN",
-        [](py::object n, py::object sig, py::object Vm, py::object z, py::object z0) {
+        }, doc_Adm);
+    def_function(m, "EN", {param("n"), param("sig"), param("Vm"), param("z"), param("z0")}, [](py::object n, py::object sig, py::object Vm, py::object z, py::object z0) {
             return evaluate({nullptr, &log_name},
                             [](const auto& math, const auto&... x) { return spectra::EN(x..., math); }, n, sig, Vm,
                             z, z0);
-        },
-        doc_EN, py::arg("n"), py::arg("sig"), py::arg("Vm"), py::arg("z"), py::arg("z0"));
-    m.def(
-        "Adm_EN",
-        [](py::object n, py::object b, py::object h, py::object Vm, py::object z, py::object z0) {
+        }, doc_EN);
+    def_function(m, "Adm_EN", {param("n"), param("b"), param("h"), param("Vm"), param("z"), param("z0")}, [](py::object n, py::object b, py::object h, py::object Vm, py::object z, py::object z0) {
             return evaluate({&exp_name, &log_name},
                             [](const auto& math, const auto&... x) { return spectra::Adm_EN(x..., math); }, n, b,
                             h, Vm, z, z0);
-        },
-        doc_Adm_EN, py::arg("n"), py::arg("b"), py::arg("h"), py::arg("Vm"), py::arg("z"), py::arg("z0"));
-    m.def(
-        "pointe",
-        [](py::object n0, py::object T) {
+        }, doc_Adm_EN);
+    def_function(m, "pointe", {param("n0"), param("T")}, [](py::object n0, py::object T) {
             return evaluate({nullptr, &log_name},
                             [](const auto& math, const auto&... x) { return spectra::pointe(x..., math); }, n0, T);
-        },
-        doc_pointe, py::arg("n0"), py::arg("T"));
+        }, doc_pointe);
 
     m.attr("__test__") = py::dict();
 }

@@ -191,8 +191,9 @@ void define_classes(py::module_& m) {
         "spectre = fonction");
     // A plain function of the class body: called through the class it takes `spectre` alone;
     // through an instance the instance comes first and the call fails as a def would.
-    py::cpp_function integrale_fn(&integrale, py::name("integrale"), py::arg("spectre"),
-                                  "n0 fréquences propres optionnelles pour affiner l'intégration");
+    py::object integrale_fn =
+        make_function("integrale", "Dirlik.integrale", m.attr("__name__"), false, {param("spectre")},
+                      detail::spread(&integrale), "n0 fréquences propres optionnelles pour affiner l'intégration");
     PyObject* plain_function = PyInstanceMethod_New(integrale_fn.ptr());
     if (!plain_function) throw py::error_already_set();
     py::setattr(Dirlik, "integrale", py::reinterpret_steal<py::object>(plain_function));

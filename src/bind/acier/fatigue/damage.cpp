@@ -3,6 +3,7 @@
 // calls a Python body would make, in the same order, around the same native quadrature.
 #include <limits>
 
+#include "common/function.hpp"
 #include "acier/fatigue/native.hpp"
 #include "acier/fatigue/quad.hpp"
 #include "acier/fatigue/state.hpp"
@@ -134,24 +135,16 @@ py::list integrale(py::handle spectre) {
 
 void define_functions(py::module_& m) {
     FatigueState& st = state();
-    m.def(
-        "endom",
-        [](py::object U, py::object T, py::object a, py::object etendue, py::object detail, py::object borne,
-           py::object alpha) { return endom(U, T, a, etendue, detail, borne, alpha); },
-        doc_endom, py::arg("U"), py::arg("T"), py::arg("a"), py::arg("etendue"), py::arg("detail"),
-        py::arg("borne") = 0, py::arg("alpha") = 2);
+    def_function(m, "endom", {param("U"), param("T"), param("a"), param("etendue"), param("detail"), param("borne", 0), param("alpha", 2)}, [](py::object U, py::object T, py::object a, py::object etendue, py::object detail, py::object borne,
+           py::object alpha) { return endom(U, T, a, etendue, detail, borne, alpha); }, doc_endom);
     st.endom = py::object(m.attr("endom")).release();
-    m.def(
-        "Etot",
-        [](py::object T, py::object a, py::object etendue, py::object detail, py::object vent, py::object borneDS,
+    def_function(m, "Etot", {param("T"), param("a"), param("etendue"), param("detail"), param("vent"), param("borneDS", 0), param("borneU", 0), param("alpha", 2)}, [](py::object T, py::object a, py::object etendue, py::object detail, py::object vent, py::object borneDS,
            py::object borneU, py::object alpha) {
             if (const auto value = Etot_native(T, a, etendue, detail, vent, borneDS, borneU, alpha)) {
                 return py::float_(*value);
             }
             return py::float_(Etot_generic(T, a, etendue, detail, vent, borneDS, borneU, alpha));
-        },
-        doc_Etot, py::arg("T"), py::arg("a"), py::arg("etendue"), py::arg("detail"), py::arg("vent"),
-        py::arg("borneDS") = 0, py::arg("borneU") = 0, py::arg("alpha") = 2);
+        }, doc_Etot);
 }
 
 }  // namespace brantel::acier

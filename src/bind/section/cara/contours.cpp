@@ -2,6 +2,7 @@
 // interpreter's arithmetic on the caller's numbers (integer arguments may leave integers).
 #include <cmath>
 
+#include "common/function.hpp"
 #include "common/compare.hpp"
 #include "common/errors.hpp"
 #include "common/number.hpp"
@@ -61,10 +62,9 @@ py::list toleT(py::object ysup, py::object ep, py::object b, py::object ep2, py:
 }  // namespace
 
 void bind_contours(py::module_& m) {
-    m.def("tole", &tole, doc, py::arg("ep"), py::arg("b"), py::arg("ysup") = py::none(), py::arg("yc") = py::none(),
-          py::arg("xc") = 0);
-    m.def("circle", &circle, doc, py::arg("r"), py::arg("xc") = 0, py::arg("yc") = 0, py::arg("n") = 15);
-    m.def("toleT", &toleT, doc, py::arg("ysup"), py::arg("ep"), py::arg("b"), py::arg("ep2"), py::arg("b2"));
+    def_function(m, "tole", {param("ep"), param("b"), param("ysup", py::none()), param("yc", py::none()), param("xc", 0)}, &tole, doc);
+    def_function(m, "circle", {param("r"), param("xc", 0), param("yc", 0), param("n", 15)}, &circle, doc);
+    def_function(m, "toleT", {param("ysup"), param("ep"), param("b"), param("ep2"), param("b2")}, &toleT, doc);
 }
 
 }  // namespace brantel::cara

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/function.hpp"
 #include "common/compare.hpp"
 #include "common/errors.hpp"
 #include "common/number.hpp"
@@ -258,8 +259,7 @@ void bind_deformations(py::module_& m) {
     cls.inc_ref();
     py::delattr(m, "_deformations_objective");
 
-    m.def("deformations", &deformations, py::arg("N"), py::arg("Mx"), py::arg("My"), py::arg("toles"), py::arg("lois"),
-          py::arg("tol") = 0.001, py::arg("type") = "deviee");
+    def_function(m, "deformations", {param("N"), param("Mx"), param("My"), param("toles"), param("lois"), param("tol", 0.001), param("type", "deviee")}, &deformations);
 }
 
 }  // namespace cara

@@ -1,5 +1,6 @@
 // The drawing functions of the module, bound after `pivot` in the module's order. They draw
 // into pyplot's current figure and axes, and create, clear, show or save nothing.
+#include "common/function.hpp"
 #include "section/cara/drawing.hpp"
 
 #include "section/cara/drawing_parts.hpp"
@@ -16,13 +17,10 @@ void bind_drawing(py::module_& m) {
     names.matplotlib = LateName(m, "matplotlib");
     names.pivot = LateName(m, "pivot");
 
-    m.def("diagramme", &diagramme, "Prépare le tracé du diagramme d'interaction", py::arg("section"),
-          py::arg("listelois"), py::arg("y_pivot"), py::arg("eps_pivot"), py::arg("nb"));
-    m.def("des_sigma", &des_sigma, py::arg("courby"), py::arg("courbx"), py::arg("epsm"), py::arg("section"),
-          py::arg("lois"), py::arg("disc") = 50);
-    m.def("des_sigma_sec", &des_sigma_sec, "Dessin des contraintes en 2D avec des couleurs", py::arg("courby"),
-          py::arg("courbx"), py::arg("epsm"), py::arg("section"), py::arg("lois"), py::arg("pas") = 0.005);
-    m.def("des_sec", &des_sec, py::arg("section"));
+    def_function(m, "diagramme", {param("section"), param("listelois"), param("y_pivot"), param("eps_pivot"), param("nb")}, &diagramme, "Prépare le tracé du diagramme d'interaction");
+    def_function(m, "des_sigma", {param("courby"), param("courbx"), param("epsm"), param("section"), param("lois"), param("disc", 50)}, &des_sigma);
+    def_function(m, "des_sigma_sec", {param("courby"), param("courbx"), param("epsm"), param("section"), param("lois"), param("pas", 0.005)}, &des_sigma_sec, "Dessin des contraintes en 2D avec des couleurs");
+    def_function(m, "des_sec", {param("section")}, &des_sec);
 }
 
 }  // namespace brantel::cara

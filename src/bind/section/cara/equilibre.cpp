@@ -4,6 +4,7 @@
 // the whole sum runs in the core; the interpreter-level walk below is the reference it
 // reproduces bit for bit, and the path taken for everything else (a rebound int_seg, other
 // laws, other containers, verbose output, a law that would raise).
+#include "common/function.hpp"
 #include "common/compare.hpp"
 #include "common/number.hpp"
 #include "laws/law.hpp"
@@ -88,12 +89,8 @@ py::object equilibre(py::handle courby, py::handle courbx, py::handle epsm, py::
 }
 
 void bind_equilibre(py::module_& m) {
-    m.def(
-        "equilibre",
-        [](py::object courby, py::object courbx, py::object epsm, py::object toles, py::object lois,
-           py::object verbose) { return equilibre(courby, courbx, epsm, toles, lois, verbose); },
-        py::arg("courby"), py::arg("courbx"), py::arg("epsm"), py::arg("toles"), py::arg("lois"),
-        py::arg("verbose") = false);
+    def_function(m, "equilibre", {param("courby"), param("courbx"), param("epsm"), param("toles"), param("lois"), param("verbose", false)}, [](py::object courby, py::object courbx, py::object epsm, py::object toles, py::object lois,
+           py::object verbose) { return equilibre(courby, courbx, epsm, toles, lois, verbose); });
 }
 
 }  // namespace brantel::cara

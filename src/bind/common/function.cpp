@@ -1,0 +1,151 @@
+#include "common/function.hpp"
+
+#include <pybind11/detail/exception_translation.h>
+
+#include <memory>
+
+namespace brantel {
+
+namespace {
+
+constexpr const char* capsule_name = "brantel.function";
+
+struct Function {
+    std::string name;
+    std::string qualname;
+    bool with_self;
+    std::vector<Param> params;  // self excluded
+    Body body;
+    std::string doc;
+    PyMethodDef def{};
+
+    size_t total() const { return params.size() + (with_self ? 1 : 0); }
+    const char* name_at(size_t slot) const { return with_self ? (slot == 0 ? "self" : params[slot - 1].name) : params[slot].name; }
+    const py::object& default_at(size_t slot) const {
+        static const py::object none_given;
+        return with_self ? (slot == 0 ? none_given : params[slot - 1].default_value) : params[slot].default_value;
+    }
+};
+
+[[noreturn]] void type_error(const std::string& message) {
+    PyErr_SetString(PyExc_TypeError, message.c_str());
+    throw py::error_already_set();
+}
+
+// "'a'", "'a' and 'b'", "'a', 'b', and 'c'": the interpreter's list of missing names.
+std::string name_list(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (k > 0) text += names.size() == 2 ? " and " : (k + 1 == names.size() ? ", and " : ", ");
+        text += "'" + names[k] + "'";
+    }
+    return text;
+}
+
+// Positional and keyword arguments onto the parameters, as a def statement binds them.
+std::vector<py::object> bind_arguments(const Function& f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    const size_t total = f.total();
+    std::vector<py::object> bound(total);
+    if (static_cast<size_t>(nargs) > total) {
+        size_t required = 0;
+        while (required < total && !f.default_at(required)) ++required;
+        std::string takes = required == total ? std::to_string(total)
+                                              : "from " + std::to_string(required) + " to " + std::to_string(total);
+        type_error(f.qualname + "() takes " + takes + " positional argument" + (total == 1 ? "" : "s") + " but " +
+                   std::to_string(nargs) + (nargs == 1 ? " was" : " were") + " given");
+    }
+    for (Py_ssize_t k = 0; k < nargs; ++k) bound[k] = py::reinterpret_borrow<py::object>(args[k]);
+    const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
+    for (Py_ssize_t k = 0; k < nkw; ++k) {
+        PyObject* key = PyTuple_GET_ITEM(kwnames, k);
+        size_t slot = total;
+        for (size_t p = f.with_self ? 1 : 0; p < total; ++p) {
+            if (PyUnicode_CompareWithASCIIString(key, f.name_at(p)) == 0) {
+                slot = p;
+                break;
+            }
+        }
+        const std::string key_text = py::str(key).cast<std::string>();
+        if (slot == total) type_error(f.qualname + "() got an unexpected keyword argument '" + key_text + "'");
+        if (bound[slot]) type_error(f.qualname + "() got multiple values for argument '" + key_text + "'");
+        bound[slot] = py::reinterpret_borrow<py::object>(args[nargs + k]);
+    }
+    std::vector<std::string> missing;
+    for (size_t p = 0; p < total; ++p) {
+        if (bound[p]) continue;
+        if (f.default_at(p)) {
+            bound[p] = f.default_at(p);
+        } else {
+            missing.emplace_back(f.name_at(p));
+        }
+    }
+    if (!missing.empty()) {
+        type_error(f.qualname + "() missing " + std::to_string(missing.size()) + " required positional argument" +
+                   (missing.size() == 1 ? "" : "s") + ": " + name_list(missing));
+    }
+    return bound;
+}
+
+PyObject* call(PyObject* capsule, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    auto* f = static_cast<Function*>(PyCapsule_GetPointer(capsule, capsule_name));
+    if (!f) return nullptr;
+    try {
+        std::vector<py::object> bound = bind_arguments(*f, args, nargs, kwnames);
+        py::object result = f->body(bound);
+        return result ? result.release().ptr() : py::none().release().ptr();
+    } catch (py::error_already_set& e) {
+        e.restore();
+        return nullptr;
+    } catch (...) {
+        py::detail::try_translate_exceptions();
+        return nullptr;
+    }
+}
+
+// "name(self, a, b=default)\n--\n\n": the parameters as a def statement declares them.
+std::string text_signature(const Function& f) {
+    std::string text = f.name + "(";
+    for (size_t p = 0; p < f.total(); ++p) {
+        if (p > 0) text += ", ";
+        text += f.name_at(p);
+        if (f.default_at(p)) {
+            text += '=';
+            text += py::repr(f.default_at(p)).cast<std::string>();
+        }
+    }
+    return text + ")\n--\n\n";
+}
+
+}  // namespace
+
+py::object make_function(const std::string& name, const std::string& qualname, py::handle module, bool with_self,
+                         std::vector<Param> params, Body body, const char* doc) {
+    auto f = std::make_unique<Function>();
+    f->name = name;
+    f->qualname = qualname;
+    f->with_self = with_self;
+    f->params = std::move(params);
+    f->body = std::move(body);
+    f->doc = text_signature(*f) + (doc ? doc : "");
+    f->def.ml_name = f->name.c_str();
+    f->def.ml_meth = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&call));
+    f->def.ml_flags = METH_FASTCALL | METH_KEYWORDS;
+    f->def.ml_doc = f->doc.c_str();
+    PyMethodDef* def = &f->def;
+    PyObject* raw = PyCapsule_New(f.get(), capsule_name, [](PyObject* cap) {
+        delete static_cast<Function*>(PyCapsule_GetPointer(cap, capsule_name));
+    });
+    if (!raw) throw py::error_already_set();
+    f.release();
+    py::object capsule = py::reinterpret_steal<py::object>(raw);
+    py::object function =
+        py::reinterpret_steal<py::object>(PyCMethod_New(def, capsule.ptr(), module.ptr(), nullptr));
+    if (!function) throw py::error_already_set();
+    return function;
+}
+
+bool is_made_function(py::handle object) {
+    return PyCFunction_Check(object.ptr()) && PyCapsule_IsValid(PyCFunction_GET_SELF(object.ptr()), capsule_name);
+}
+
+}  // namespace brantel
