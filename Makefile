@@ -23,17 +23,22 @@ install: $(VENV)/.ready
 test: install
 	$(VENV)/bin/pytest -q
 
+# The examples, in the order the demo runs them (each from examples/).
+DEMOS := demo.py section_figures.py beam_prestress.py frame_portal.py tank_wavemaker.py wind_vectors.py
+
 demo: install
-	cd examples && ../$(PY) demo.py && ../$(PY) section_figures.py
+	cd examples && for f in $(DEMOS); do [ -f $$f ] || continue; echo "== $$f"; ../$(PY) $$f || exit 1; done
 
 bench: install
 	@for f in $(filter-out bench/timing.py,$(wildcard bench/*.py)); do echo "== $$f"; $(PY) $$f || exit 1; done
 
-# Development: build the extension modules into the source tree (PYTHONPATH=src to use them).
-# `make inplace TARGETS="mod_section_lois"` builds only the named targets; BUILD=<dir> picks the build dir.
+# Development: build the extension modules into a package tree (PYTHONPATH=<tree> to use them),
+# src by default. `make inplace TARGETS="mod_section_lois"` builds only the named targets;
+# BUILD=<dir> picks the build dir and TREE=<dir> a package tree of its own.
 BUILD ?= build/inplace
+TREE  ?= src
 inplace: $(VENV)/.ready
-	$(VENV)/bin/cmake -S . -B $(BUILD) -G Ninja -DBRANTEL_INPLACE=ON \
+	$(VENV)/bin/cmake -S . -B $(BUILD) -G Ninja -DBRANTEL_INPLACE=ON -DBRANTEL_TREE=$(abspath $(TREE)) \
 	  -Dpybind11_DIR=$$($(PY) -m pybind11 --cmakedir) -DPython_EXECUTABLE=$(abspath $(PY)) > /dev/null
 	$(VENV)/bin/cmake --build $(BUILD) $(if $(TARGETS),--target $(TARGETS))
 
