@@ -1,4 +1,5 @@
 import math
+import os
 
 import pytest
 
@@ -13,3 +14,13 @@ from brantel import _toolkit
 def test_float_text_is_the_interpreters(x):
     assert _toolkit.float_str(x) == str(x)
 
+
+@pytest.mark.parametrize("threads", ["1", "3", ""])
+def test_pool_runs_every_task_once_and_reports_the_first_failure(monkeypatch, threads):
+    monkeypatch.setenv("BRANTEL_THREADS", threads)
+    assert _toolkit.parallel_squares(1000) == [i * i for i in range(1000)]
+    assert _toolkit.parallel_squares(0) == []
+    with pytest.raises(RuntimeError, match="^task 7$"):
+        _toolkit.parallel_squares(100, 7)
+    if threads:
+        assert _toolkit.thread_count() == min(int(threads), os.cpu_count())

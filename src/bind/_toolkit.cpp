@@ -2,10 +2,35 @@
 #include "common/function.hpp"
 #include "common/module.hpp"
 #include "common/text.hpp"
+#include "parallel/pool.hpp"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace py = pybind11;
 
 PYBIND11_MODULE(_toolkit, m) {
     brantel::ModuleOptions options;
     brantel::def_function(m, "float_str", {brantel::param("x")}, [](py::object x) { return brantel::float_str(x.cast<double>()); }, "str() of a float, as the package writes it.");
+    brantel::def_function(
+        m, "parallel_squares", {brantel::param("n"), brantel::param("fail_at", -1)},
+        [](py::object n, py::object fail_at) {
+            const auto count = n.cast<std::size_t>();
+            const auto fail = fail_at.cast<long long>();
+            std::vector<long long> out(count);
+            {
+                py::gil_scoped_release free;
+                brantel::parallel::for_each(count, [&](std::size_t i) {
+                    if (static_cast<long long>(i) >= fail && fail >= 0)
+                        throw std::runtime_error("task " + std::to_string(i));
+                    out[i] = static_cast<long long>(i * i);
+                });
+            }
+            py::list squares;
+            for (long long v : out) squares.append(v);
+            return squares;
+        },
+        "i * i for i in range(n), computed on the shared pool; tasks from fail_at on raise.");
+    brantel::def_function(m, "thread_count", {}, [] { return brantel::parallel::thread_count(); });
 }

@@ -92,7 +92,9 @@ PyObject* call(PyObject* capsule, PyObject* const* args, Py_ssize_t nargs, PyObj
     try {
         std::vector<py::object> bound = bind_arguments(*f, args, nargs, kwnames);
         py::object result = f->body(bound);
-        return result ? result.release().ptr() : py::none().release().ptr();
+        if (result) return result.release().ptr();
+        // a conversion that failed leaves a null object and the error set
+        return PyErr_Occurred() ? nullptr : py::none().release().ptr();
     } catch (py::error_already_set& e) {
         e.restore();
         return nullptr;
