@@ -1,0 +1,151 @@
+#include "common/eqsys.hpp"
+
+#include <pybind11/numpy.h>
+
+#include "common/errors.hpp"
+#include "linalg/eqsys.hpp"
+
+#include <string>
+
+namespace brantel {
+
+namespace {
+
+using Dense = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+// The written sequence, operator by operator: numpy decides what it accepts and how it fails.
+py::list dense_sequence(py::handle K, py::handle D, py::handle A, py::handle B, py::handle C) {
+    py::module_ np = py::module_::import("numpy");
+    py::object linalg = np.attr("linalg");
+    py::object Ko = py::reinterpret_borrow<py::object>(K), Do = py::reinterpret_borrow<py::object>(D),
+               Ao = py::reinterpret_borrow<py::object>(A), Bo = py::reinterpret_borrow<py::object>(B),
+               Co = py::reinterpret_borrow<py::object>(C);
+    py::object F = np.attr("matrix")(linalg.attr("inv")(Ao * Ao + Bo * Bo));
+    py::object H = (-Ko) * F * Ao * Co + Do * F * Bo * Co;
+    py::object G = Ko * F * Bo + Do * F * Ao;
+    py::object XX = linalg.attr("solve")(G, H);
+    py::object X = F * Bo * XX + F * Ao * Co;
+    py::object Y = (-F) * Ao * XX + F * Bo * Co;
+    py::list result;
+    result.append(X);
+    result.append(Y);
+    return result;
+}
+
+// A real numpy.matrix of shape rows × cols.
+bool real_matrix(py::handle x, py::handle matrix_type, py::ssize_t rows, py::ssize_t cols) {
+    if (!py::isinstance(x, matrix_type)) return false;
+    const char kind = py::array(py::reinterpret_borrow<py::object>(x)).dtype().kind();
+    if (kind != 'f' && kind != 'i' && kind != 'u') return false;
+    py::tuple shape = x.attr("shape");
+    return shape[0].cast<py::ssize_t>() == rows && shape[1].cast<py::ssize_t>() == cols;
+}
+
+// The diagonal of a square matrix, or false when an off-diagonal entry is not exactly zero.
+bool diagonal_of(const Dense& M, std::vector<double>& d) {
+    const auto n = static_cast<std::size_t>(M.shape(0));
+    const double* m = M.data();
+    d.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            if (i == j)
+                d[i] = m[i * n + j];
+            else if (m[i * n + j] != 0.0)
+                return false;
+        }
+    return true;
+}
+
+py::object column_matrix(const std::vector<double>& v) {
+    py::array_t<double> a({static_cast<py::ssize_t>(v.size()), py::ssize_t{1}});
+    std::copy(v.begin(), v.end(), a.mutable_data());
+    return a.attr("view")(py::module_::import("numpy").attr("matrix"));
+}
+
+}  // namespace
+
+void raise_singular() { raise(py::module_::import("numpy.linalg").attr("LinAlgError"), "Singular matrix"); }
+
+py::list solve_mixed(py::handle K, py::handle D, py::handle A, py::handle B, py::handle C) {
+    py::module_ np = py::module_::import("numpy");
+    py::object matrix_type = np.attr("matrix");
+    if (!py::isinstance(K, matrix_type)) return dense_sequence(K, D, A, B, C);
+    const py::ssize_t n = py::tuple(K.attr("shape"))[0].cast<py::ssize_t>();
+    if (n == 0 || !real_matrix(K, matrix_type, n, n) || !real_matrix(D, matrix_type, n, n) ||
+        !real_matrix(A, matrix_type, n, n) || !real_matrix(B, matrix_type, n, n) ||
+        !real_matrix(C, matrix_type, n, 1))
+        return dense_sequence(K, D, A, B, C);
+
+    const Dense Kd = Dense::ensure(K), Dd = Dense::ensure(D), Ad = Dense::ensure(A), Bd = Dense::ensure(B),
+                Cd = Dense::ensure(C);
+    if (!Kd || !Dd || !Ad || !Bd || !Cd) throw py::error_already_set();
+    std::vector<double> a, b;
+    if (!diagonal_of(Ad, a) || !diagonal_of(Bd, b)) return dense_sequence(K, D, A, B, C);
+    const std::vector<double> c(Cd.data(), Cd.data() + n);
+
+    const auto F = linalg::mixed_weights(a, b);
+    if (!F) raise_singular();
+    const auto w = linalg::mixed_columns(*F, a, b);
+    const auto l = linalg::mixed_loads(*F, a, b, c);
+    py::array_t<double> G({n, n}), H({n, py::ssize_t{1}});
+    linalg::mixed_dense_system(static_cast<std::size_t>(n), Kd.data(), Dd.data(), w, l, G.mutable_data(),
+                               H.mutable_data());
+    const Dense XX = Dense::ensure(np.attr("linalg").attr("solve")(G, H));
+
+    std::vector<double> X(n), Y(n);
+    linalg::mixed_back(*F, a, b, c, XX.data(), X.data(), Y.data());
+    py::list result;
+    result.append(column_matrix(X));
+    result.append(column_matrix(Y));
+    return result;
+}
+
+std::pair<std::vector<double>, std::vector<double>> solve_mixed_identity(std::size_t n, const Triplets& K,
+                                                                         const std::vector<double>& a,
+                                                                         const std::vector<double>& b,
+                                                                         const std::vector<double>& c) {
+    const auto F = linalg::mixed_weights(a, b);
+    if (!F) raise_singular();
+    const auto w = linalg::mixed_columns(*F, a, b);
+    const auto l = linalg::mixed_loads(*F, a, b, c);
+
+    // G = K·diag(kw) + diag(dw) and H = −K·xa + xb, straight from the triplets.
+    const std::size_t m = K.val.size();
+    py::array_t<int> rows(static_cast<py::ssize_t>(m + n)), cols(static_cast<py::ssize_t>(m + n));
+    py::array_t<double> vals(static_cast<py::ssize_t>(m + n)), H(static_cast<py::ssize_t>(n));
+    int* r = rows.mutable_data();
+    int* q = cols.mutable_data();
+    double* v = vals.mutable_data();
+    double* h = H.mutable_data();
+    for (std::size_t i = 0; i < n; ++i) h[i] = 0.0;
+    for (std::size_t e = 0; e < m; ++e) {
+        r[e] = K.row[e];
+        q[e] = K.col[e];
+        v[e] = K.val[e] * w.kw[K.col[e]];
+        h[K.row[e]] += -K.val[e] * l.xa[K.col[e]];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        r[m + i] = q[m + i] = static_cast<int>(i);
+        v[m + i] = w.dw[i];
+        h[i] += l.xb[i];
+    }
+
+    py::module_ sparse = py::module_::import("scipy.sparse");
+    py::object G = sparse.attr("coo_matrix")(py::make_tuple(vals, py::make_tuple(rows, cols)),
+                                             py::arg("shape") = py::make_tuple(n, n))
+                       .attr("tocsc")();
+    py::object XXo;
+    try {
+        XXo = py::module_::import("scipy.sparse.linalg").attr("splu")(G).attr("solve")(H);
+    } catch (py::error_already_set& e) {
+        // SuperLU reports an exactly singular factor as a RuntimeError; numpy's solve as LinAlgError.
+        if (e.matches(PyExc_RuntimeError)) raise_singular();
+        throw;
+    }
+    const Dense XX = Dense::ensure(XXo);
+    std::vector<double> X(n), Y(n);
+    linalg::mixed_back(*F, a, b, c, XX.data(), X.data(), Y.data());
+    return {std::move(X), std::move(Y)};
+}
+
+}  // namespace brantel
