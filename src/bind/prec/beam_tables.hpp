@@ -1,0 +1,36 @@
+// The beam tables as the prec modules read and write them: whole columns as doubles, written
+// back in place through pandas; support rows looked up by their labels 0 ... N - 1.
+#pragma once
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <vector>
+
+#include "beam/column.hpp"
+#include "common/tables.hpp"
+
+namespace brantel::prec {
+namespace py = pybind11;
+using beam::Column;
+
+// table[name] as floats (pandas' KeyError when the column is missing).
+inline Column column(py::handle table, const char* name) { return to_doubles(table[py::str(name)]); }
+
+// table[name] = values: replaces the column in its place, or appends it at the right end.
+inline void set_column(py::handle table, const char* name, const Column& values) {
+    table[py::str(name)] = to_array(values);
+}
+
+// table.loc[[0, 1, ..., N - 1], name] for the N rows of the table, by label (pandas' KeyError
+// when a label is missing).
+inline Column by_label(py::handle table, const char* name) {
+    const py::ssize_t N = py::len(table);
+    py::list labels(N);
+    for (py::ssize_t k = 0; k < N; ++k) labels[k] = py::int_(k);
+    return to_doubles(table.attr("loc")[py::make_tuple(labels, py::str(name))]);
+}
+
+// A Python number argument as a double (float(x)).
+inline double number(py::handle x) { return py::float_(py::reinterpret_borrow<py::object>(x)).cast<double>(); }
+
+}  // namespace brantel::prec

@@ -1,0 +1,28 @@
+#include "beam/clipping.hpp"
+
+#include "common/function.hpp"
+#include "prec/multispan/parts.hpp"
+
+namespace brantel::prec {
+
+namespace {
+
+void ecretage(py::object Moments, py::object Carac, py::object d_ecret_ap, py::object d_ecret_trav) {
+    const Column supports = by_label(Carac, "XX");
+    // Computed in full before anything is written: a window without rows leaves the table as it was.
+    const beam::ClippedZone c = beam::clip_zone(column(Moments, "XX"), column(Moments, "e1"), column(Moments, "e2"),
+                                                supports, number(d_ecret_ap), number(d_ecret_trav));
+    set_column(Moments, "e1mod", c.e1mod);
+    set_column(Moments, "e2mod", c.e2mod);
+    set_column(Moments, "e1", c.e1mod);
+    set_column(Moments, "e2", c.e2mod);
+}
+
+}  // namespace
+
+void def_clipping(py::module_& m) {
+    def_function(m, "ecretage", {param("Moments"), param("Carac"), param("d_ecret_ap", 0.025), param("d_ecret_trav", 0.025)},
+                 ecretage);
+}
+
+}  // namespace brantel::prec

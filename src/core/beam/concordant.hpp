@@ -1,0 +1,33 @@
+// The concordant tendon: e00 = Beta e1 + (1 - Beta) e2 with Beta linear between supports, the
+// interior values of Beta making J(F e00 / I) vanish at every interior support.
+#pragma once
+#include <vector>
+
+#include "beam/column.hpp"
+
+namespace brantel::beam {
+
+// A (n x n, row-major) and B (n) of the tridiagonal system in the interior Betas, n = N - 2.
+struct ConcordanceSystem {
+    std::size_t n = 0;
+    std::vector<double> A, B;
+};
+
+// `supports` holds x_0 ... x_(N-1), N >= 3.
+ConcordanceSystem concordance_system(const Column& XX, const Column& F, const Column& e1, const Column& e2,
+                                     const Column& I, const Column& supports, double b0, double bn);
+
+// e1 Beta + (1 - Beta) e2, row by row.
+Column concordant_line(const Column& e1, const Column& e2, const Column& Beta);
+
+// J(XX, Concordant F / I) about each interior support, in support order.
+std::vector<double> concordance_residuals(const Column& XX, const Column& Concordant, const Column& F,
+                                          const Column& I, const Column& supports);
+
+// v - d - Concordant - offset, the shift that brings the line to the depth d + offset.
+Column depth_shift(const Column& v, const Column& d, const Column& Concordant, double offset);
+
+// Concordant + Decal - v: the tendon measured from the top fibre.
+Column tendon_from_top(const Column& Concordant, const Column& Decal, const Column& v);
+
+}  // namespace brantel::beam

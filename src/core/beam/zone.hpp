@@ -1,0 +1,32 @@
+// Opening condition of the tendon zone and the zone itself, from the stress limits smin, smax
+// (compression positive) and the section properties row by row.
+#pragma once
+#include "beam/column.hpp"
+
+namespace brantel::beam {
+
+struct Sections {
+    const Column& B;
+    const Column& I;
+    const Column& v;
+    const Column& vp;  // v'
+};
+
+struct Opening {
+    double F1 = 0.0;     // smallest force for which a tendon position exists everywhere
+    double Fmax;         // largest force the stress limits allow
+    double dsigmin = 0;  // stress range the moment range causes at the farther fibre
+};
+
+// Running extremes over the rows of k (dM + smin B i^2 (1/v + 1/v')) and its upper twin.
+Opening opening_condition(const Sections& s, const Column& Mmin, const Column& Mmax, double smin, double smax);
+
+struct Zone {
+    Column cmin, cmax, e1, e2;
+};
+
+// Core limits and tendon zone e1 <= e <= e2 at every row under the force F.
+Zone tendon_zone(const Sections& s, const Column& Mmin, const Column& Mmax, const Column& F, double smin,
+                 double smax);
+
+}  // namespace brantel::beam
