@@ -14,6 +14,8 @@ ALIASES = {
     "geometrie": "brantel.geometrie",
     "eqsys": "brantel.eqsys",
     "vent": "brantel.ventspectral.vent",
+    "mvent": "brantel.mvent",
+    "veltra": "brantel.veltra",
 }
 
 
