@@ -1,0 +1,104 @@
+"""calcP1 (opening condition) and calcfuseau (core limits, tendon zone)."""
+import math
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import brantel.prec.multispan as ms
+
+
+def section_table(Mmin, Mmax, F=10.0, B=2.0, I=0.5, v=0.4, vp=0.6):
+    n = len(Mmin)
+    return pd.DataFrame({"XX": np.arange(n, dtype=float), "Mmin": Mmin, "Mmax": Mmax, "F": F,
+                         "B": B, "I": I, "v": v, "v'": vp})
+
+
+def report_values(out):
+    return {line.split("=")[0].strip(): line.split("=")[1].split()[0] for line in out.splitlines() if "=" in line}
+
+
+def test_opening_report_closed_forms(capsys):
+    M = section_table([-1.0, 0.5, -2.0], [1.0, 2.0, 0.0])
+    ms.calcP1(M, -1.0, 15.0)
+    B, I, v, vp = 2.0, 0.5, 0.4, 0.6
+    k = v * vp / ((I / B) * (v + vp))
+    dM = np.array([2.0, 1.5, 2.0])
+    F1 = max(0, max(k * dM + (-1.0) * B))  # the running maximum starts at 0
+    Fmax = min(15.0 * B - k * dM)
+    dsig = max(dM * max(v, vp) / I)
+    assert capsys.readouterr().out == (
+        "\nCondition d'ouverture du fuseau :\n\n"
+        f"   F1min = {F1:8.3f} MN\n   F1max = {Fmax:8.3f} MN\n"
+        "Coffrage suffisant pour variation de moment ?\n"
+        f"   Dsig min        = {dsig:8.3f} MPa\n   Sigmax - Sigmin =   16.000 MPa\n   -> Ok !\n")
+
+
+def test_opening_warnings(capsys):
+    # a moment range that no force can take: both warnings, the first right after F1max
+    ms.calcP1(section_table([-30.0], [30.0]), 0, 10)
+    lines = capsys.readouterr().out.splitlines()
+    assert lines[4] == "   F1max =  -37.600 MN" and lines[5] == "   Attention, coffrage insuffisant"
+    assert lines[-1] == "   Attention, coffrage insuffisant"
+    # dsigmin exactly equal to smax - smin is still Ok; a large tension keeps F1 at 0
+    ms.calcP1(section_table([0.0], [1.0], I=0.6), -100, 1 - 0)
+    lines = capsys.readouterr().out.splitlines()
+    assert lines[3] == "   F1min =    0.000 MN" and lines[-1] == "   -> Ok !"
+
+
+def test_empty_table(capsys):
+    M = section_table([], [])
+    ms.calcP1(M, 0, 20)
+    out = capsys.readouterr().out.splitlines()
+    assert out[3:5] == ["   F1min =    0.000 MN", "   F1max =      inf MN"]
+    assert out[6] == "   Dsig min        =    0.000 MPa" and out[-1] == "   -> Ok !"
+    ms.calcfuseau(M, None, 0, 20)
+    assert list(M.columns[-6:]) == ["cmin", "cmax", "e1", "e2", "e1avt", "e2avt"] and len(M) == 0
+
+
+def test_core_limits_reduce_to_the_central_core(zoned):
+    M, _ = zoned
+    M2 = M[["XX", "Mmin", "Mmax", "F", "B", "I", "v", "v'"]].copy()
+    ms.calcfuseau(M2, None, 0, 100)  # smax B / F far above 1 + max(v/v', v'/v)
+    core_low, core_high = M2.I / (M2.B * M2.v), M2.I / (M2.B * M2["v'"])
+    np.testing.assert_allclose(M2.cmin, core_low, rtol=1e-13)
+    np.testing.assert_allclose(M2.cmax, core_high, rtol=1e-13)
+    np.testing.assert_allclose(M2.e1, -core_low - M2.Mmin / M2.F, rtol=1e-12, atol=1e-14)
+    np.testing.assert_allclose(M2.e2, core_high - M2.Mmax / M2.F, rtol=1e-12, atol=1e-14)
+
+
+@pytest.mark.parametrize("smin, smax", [(-1.0, 18.0), (0, 12), (2.5, 30.0)])
+def test_zone_is_where_every_fibre_stress_holds(beam, smin, smax):
+    M, C = beam
+    ms.calcfuseau(M, C, smin, smax)
+
+    def stresses(e, Mom):
+        top = M.F / M.B + (Mom + M.F * e) * M.v / M.I
+        bottom = M.F / M.B - (Mom + M.F * e) * M["v'"] / M.I
+        return top, bottom
+
+    tol = 1e-9
+    for e, active in ((M.e1, "Mmin"), (M.e2, "Mmax")):
+        tops, bottoms = zip(*(stresses(e, M[c]) for c in ("Mmin", "Mmax")))
+        for s in tops + bottoms:
+            assert (s >= smin - tol).all() and (s <= smax + tol).all()
+        # each limit is set by one of the four stresses reaching its bound
+        t, b = stresses(e, M[active])
+        reach = np.minimum.reduce([abs(t - smin), abs(t - smax), abs(b - smin), abs(b - smax)])
+        assert (reach < 1e-9).all()
+    pd.testing.assert_series_equal(M.e1avt, M.e1, check_names=False)
+    M.loc[0, "e1"] = 99.0
+    assert M.e1avt[0] != 99.0  # a copy, not the same column
+
+
+def test_zone_columns_and_values_row_by_row(zoned):
+    M, _ = zoned
+    assert list(M.columns[-6:]) == ["cmin", "cmax", "e1", "e2", "e1avt", "e2avt"]
+    assert all(M[c].dtype == np.float64 for c in M.columns[-6:])
+    r = M.iloc[137]
+    i2 = r.I / r.B
+    cmin = -i2 * max((-1.0 * r.B / r.F - 1) / r.v, (1 - 18.0 * r.B / r.F) / r["v'"])
+    cmax = i2 * min((1 - -1.0 * r.B / r.F) / r["v'"], (18.0 * r.B / r.F - 1) / r.v)
+    assert (r.cmin, r.cmax) == pytest.approx((cmin, cmax), rel=1e-14)
+    assert r.e1 == pytest.approx(-cmin - r.Mmin / r.F, rel=1e-13)
+    assert math.isfinite(M.e2.sum())
