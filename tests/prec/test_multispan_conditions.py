@@ -1,0 +1,100 @@
+"""calcP2 (concordance condition on the unclipped zone) and calcP3 (tendon in the formwork)."""
+import numpy as np
+import pandas as pd
+import pytest
+
+import brantel.prec.multispan as ms
+
+P3_WARNINGS = [
+    "Attention, le tracé concordant peut avoir une flèche supérieure à la flèche optimale utilisée pour déterminer F3",
+    "-> vérifier que le tracé obtenu entre dans le coffrage",
+]
+
+
+def J(x, y, x1, x2, x3):
+    """Trapezoid integral of y against the unit triangle 0 at x1 and x3, 1 at x2, each span
+    ending its own trapezoids at x2."""
+    tri = np.interp(x, [x1, x2, x3], [0.0, 1.0, 0.0])
+    total = 0.0
+    for a, b in ((x1, x2), (x2, x3)):
+        keep = (x >= a) & (x <= b)
+        total += np.trapezoid((y * tri)[keep], x[keep])
+    return total
+
+
+def test_concordance_report(zoned, capsys):
+    M, C = zoned
+    ms.calcP2(M, C)
+    out = capsys.readouterr().out.splitlines()
+    x, expected, F2 = M.XX.to_numpy(), ["", "Condition de concordance (sur fuseau non tronqué):"], 0
+    for k in (2, 3):
+        x1, x2, x3 = C.XX[k - 2], C.XX[k - 1], C.XX[k]
+        # the lower limit e1 = -cmin - Mmin/F stays concordant for F >= -J(Mmin/I) / J(cmin/I)
+        fmin = -J(x, M.Mmin / M.I, x1, x2, x3) / J(x, M.cmin / M.I, x1, x2, x3)
+        fmax = J(x, M.Mmax / M.I, x1, x2, x3) / J(x, M.cmax / M.I, x1, x2, x3)
+        assert fmin > 0 and fmax > 0
+        F2 = max(F2, fmin, fmax)
+        expected += [f"   Travee {k}  - F2 (min) = {fmin:8.3f}", f"   Travee {k}  - F2 (max) = {fmax:8.3f}",
+                     f"   Travee {k}  - J(e1)= {J(x, M.e1 * M.F, x1, x2, x3):8.3f} "
+                     f"J(e2)= {J(x, M.e2 * M.F, x1, x2, x3):8.3f}"]
+    assert out == expected + ["", f"   F2    = {F2:8.3f} MN"]
+
+
+def test_negative_ratios_leave_F2_at_zero(zoned, capsys):
+    M, C = zoned
+    M["Mmin"], M["Mmax"] = 1.0, -1.0
+    ms.calcP2(M, C)
+    out = capsys.readouterr().out.splitlines()
+    assert all(float(line.split("=")[1]) < 0 for line in out if "F2 (" in line)
+    assert out[-1] == "   F2    =    0.000 MN"
+    ms.calcP2(M, C.iloc[:2])
+    assert capsys.readouterr().out.splitlines() == [
+        "", "Condition de concordance (sur fuseau non tronqué):", "", "   F2    =    0.000 MN"]
+
+
+def asymmetric():
+    """Three spans 10, 12 and 8 m, v' != v, constant core limits cmin 0.3 and cmax 0.4."""
+    x = np.arange(0.0, 31.0)
+    Mmax = np.zeros_like(x)
+    Mmin = np.full_like(x, -1.0)
+    Mmax[[4, 16, 27]] = [20.0, 15.0, 20.0]  # the last span's peak repeats the first one's
+    Mmin[[10, 22]] = [-30.0, -25.0]
+    M = pd.DataFrame({"XX": x, "Mmin": Mmin, "Mmax": Mmax, "cmin": 0.3, "cmax": 0.4, "v'": 1.2, "d'": 0.1})
+    C = pd.DataFrame({"XX": [0.0, 10.0, 22.0, 30.0], "v": 0.8, "d": 0.15})
+    return M, C
+
+
+def test_formwork_forces_worked_by_hand(capsys):
+    M, C = asymmetric()
+    ms.calcP3(M, C)
+    K = 0.8 - 0.15 + 0.3  # support: v - d down to the lower core limit
+    K2 = 1.2 - 0.1 + 0.4  # largest moment: v' - d' up to the upper core limit
+    w1 = (4 - 0) / 10  # first span: from the end support 0, interior support 10
+    F1 = abs((20 - w1 * -30) / (K2 + w1 * K))
+    F2 = abs((15 - 0.5 * (-30 + -25)) / (K2 + 0.5 * (K + K)))
+    w3 = (30 - 27) / 8  # last span: from the end support 30, interior support 22
+    F3 = abs((20 - w3 * -25) / (K2 + w3 * K))
+    assert (F1, F2, F3) == pytest.approx((32 / 1.88, 42.5 / 2.45, 29.375 / 1.85625), rel=1e-15)
+    assert capsys.readouterr().out.splitlines() == [
+        "", "Condition d'inscription du câble dans le coffrage",
+        f"   Travee 1  - F3 = {F1:8.3f}", f"   Travee 2  - F3 = {F2:8.3f}", f"   Travee 3  - F3 = {F3:8.3f}",
+        "", *P3_WARNINGS, f"   F3    = {max(F1, F2, F3):8.3f} MN"]
+
+
+def test_single_span_takes_the_first_span_form(capsys):
+    M, C = asymmetric()
+    ms.calcP3(M, C.iloc[[0, 1]])
+    w = 0.4
+    expected = abs((20 - w * -30) / (1.5 + w * 0.95))
+    assert capsys.readouterr().out.splitlines()[2] == f"   Travee 1  - F3 = {expected:8.3f}"
+    ms.calcP3(M, C.iloc[:1])
+    assert capsys.readouterr().out.splitlines() == [
+        "", "Condition d'inscription du câble dans le coffrage", "", *P3_WARNINGS, "   F3    =    0.000 MN"]
+
+
+def test_symmetric_girder_gives_equal_end_span_forces(zoned, capsys):
+    M, C = zoned
+    ms.calcP3(M, C)
+    lines = [line for line in capsys.readouterr().out.splitlines() if "Travee" in line]
+    assert len(lines) == 3 and lines[0][-8:] == lines[2][-8:]
+    assert 0 < float(lines[0].split("=")[1]) < float(lines[1].split("=")[1])

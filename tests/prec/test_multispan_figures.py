@@ -1,0 +1,61 @@
+"""dessin: the two figures, inspected through their artists."""
+import matplotlib.pyplot as plt
+import numpy as np
+import pytest
+
+import brantel.prec.multispan as ms
+
+
+@pytest.fixture
+def designed(zoned, workdir):
+    M, C = zoned
+    ms.ecretage(M, C)
+    ms.calcConcord(M, C)
+    return M
+
+
+def curves(ax):
+    return [(line.get_label(), line.get_color(), line.get_linestyle()) for line in ax.get_lines()]
+
+
+def test_figures(designed, workdir):
+    M = designed
+    plt.close("all")
+    ms.dessin(M, "ignored", -1, 18)
+    assert (workdir / "Fuseau.pdf").stat().st_size > 0 and (workdir / "Contraintes.pdf").stat().st_size > 0
+    # the first figure is closed, the second stays open
+    assert len(plt.get_fignums()) == 1
+    fig = plt.gcf()
+    assert tuple(fig.get_size_inches()) == pytest.approx((7.088571428571429, 10.02))
+    top, bottom = fig.axes
+    assert curves(top) == [("σ sup Mmin", "grey", "-"), ("σ sup Mmax", "k", "-"), ("lim", "red", "--"),
+                           ("lim", "red", "--")]
+    assert [t.get_text() for t in top.get_legend().get_texts()] == ["σ sup Mmin", "σ sup Mmax", "lim", "lim"]
+    assert bottom.get_title() == "Contraintes en fibre inférieure" and top.get_title() == "Contraintes en fibre supérieure"
+    sigma = (M.Mmax + M.F * M.Concordant) * -M["v'"] / M.I + M.F / M.B
+    np.testing.assert_allclose(bottom.get_lines()[1].get_ydata(), sigma, rtol=1e-15)
+    assert list(top.get_lines()[2].get_ydata()) == [-1] * len(M) and list(top.get_lines()[3].get_ydata()) == [18] * len(M)
+    assert top.get_xlim() == (M.XX.min(), M.XX.max())
+    assert top.yaxis.get_major_formatter().fmt == "%d MPa"
+
+
+def test_first_figure(designed, monkeypatch):
+    M = designed
+    closed = []
+    monkeypatch.setattr(plt, "close", lambda *a: closed.append(plt.gcf()))
+    ms.dessin(M)
+    fig = closed[0]
+    assert tuple(fig.get_size_inches()) == pytest.approx((14.027999999999999, 9.924))
+    tendon, moments, force = fig.axes
+    assert curves(tendon) == [
+        ("Coffrage sup", "k", "-"), ("Enrobage sup", "k", ":"), ("Centre de gravité", "k", "--"),
+        ("Coffrage inf", "k", "-"), ("Enrobage inf", "k", ":"), ("e1", "b", "-."), ("e1 tronqué", "b", "-"),
+        ("e2", "b", "--"), ("e2 tronqué", "b", "-"), ("Ligne concordante e00", "grey", "--"), ("Câble", "r", "-")]
+    np.testing.assert_array_equal(tendon.get_lines()[-1].get_ydata(), M.Concordant + M.Decal)
+    np.testing.assert_array_equal(tendon.get_lines()[4].get_ydata(), -M["v'"] + M["d'"])
+    assert len(tendon.collections) == 1 and tendon.collections[0].get_hatch() == "///"
+    assert tendon.get_legend()._ncols == 5
+    assert [a.get_title() for a in fig.axes] == ["Tracé théorique du câble", "Moments ELS CARA", "Effort normal ELS CARA"]
+    assert moments.yaxis_inverted() and not tendon.yaxis_inverted()
+    assert force.get_ylim()[0] == 0 and curves(force) == [("N", "k", "-")]
+    assert moments.yaxis.get_major_formatter().fmt == "%d MNm" and tendon.yaxis.get_major_formatter().fmt == "%.2f m"
