@@ -5,6 +5,7 @@
 #include "common/errors.hpp"
 #include "linalg/eqsys.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace brantel {
@@ -57,12 +58,17 @@ bool diagonal_of(const Dense& M, std::vector<double>& d) {
 }
 
 py::object column_matrix(const std::vector<double>& v) {
-    py::array_t<double> a({static_cast<py::ssize_t>(v.size()), py::ssize_t{1}});
-    std::copy(v.begin(), v.end(), a.mutable_data());
-    return a.attr("view")(py::module_::import("numpy").attr("matrix"));
+    return as_matrix(v.data(), static_cast<py::ssize_t>(v.size()), 1);
 }
 
 }  // namespace
+
+py::object as_matrix(const double* data, py::ssize_t rows, py::ssize_t cols) {
+    py::array_t<double> a({rows, cols});
+    std::copy(data, data + rows * cols, a.mutable_data());
+    // A view, not numpy.matrix(...): the same matrix without the constructor's deprecation warning.
+    return a.attr("view")(py::module_::import("numpy").attr("matrix"));
+}
 
 void raise_singular() { raise(py::module_::import("numpy.linalg").attr("LinAlgError"), "Singular matrix"); }
 
@@ -100,35 +106,38 @@ py::list solve_mixed(py::handle K, py::handle D, py::handle A, py::handle B, py:
     return result;
 }
 
-std::pair<std::vector<double>, std::vector<double>> solve_mixed_identity(std::size_t n, const Triplets& K,
-                                                                         const std::vector<double>& a,
-                                                                         const std::vector<double>& b,
-                                                                         const std::vector<double>& c) {
+std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(std::size_t n, const Triplets& K,
+                                                                       const Triplets& D,
+                                                                       const std::vector<double>& a,
+                                                                       const std::vector<double>& b,
+                                                                       const std::vector<double>& c) {
     const auto F = linalg::mixed_weights(a, b);
     if (!F) raise_singular();
     const auto w = linalg::mixed_columns(*F, a, b);
     const auto l = linalg::mixed_loads(*F, a, b, c);
+    if (n == 0) return {};
 
-    // G = K·diag(kw) + diag(dw) and H = −K·xa + xb, straight from the triplets.
-    const std::size_t m = K.val.size();
-    py::array_t<int> rows(static_cast<py::ssize_t>(m + n)), cols(static_cast<py::ssize_t>(m + n));
-    py::array_t<double> vals(static_cast<py::ssize_t>(m + n)), H(static_cast<py::ssize_t>(n));
+    // G = K·diag(kw) + D·diag(dw) and H = −K·xa + D·xb, straight from the triplets.
+    const std::size_t m = K.val.size() + D.val.size();
+    py::array_t<int> rows(static_cast<py::ssize_t>(m)), cols(static_cast<py::ssize_t>(m));
+    py::array_t<double> vals(static_cast<py::ssize_t>(m)), H(static_cast<py::ssize_t>(n));
     int* r = rows.mutable_data();
     int* q = cols.mutable_data();
     double* v = vals.mutable_data();
     double* h = H.mutable_data();
-    for (std::size_t i = 0; i < n; ++i) h[i] = 0.0;
-    for (std::size_t e = 0; e < m; ++e) {
-        r[e] = K.row[e];
-        q[e] = K.col[e];
-        v[e] = K.val[e] * w.kw[K.col[e]];
-        h[K.row[e]] += -K.val[e] * l.xa[K.col[e]];
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        r[m + i] = q[m + i] = static_cast<int>(i);
-        v[m + i] = w.dw[i];
-        h[i] += l.xb[i];
-    }
+    std::fill(h, h + n, 0.0);
+    std::size_t e = 0;
+    const auto scatter = [&](const Triplets& T, const std::vector<double>& weight, const std::vector<double>& x,
+                             double sign) {
+        for (std::size_t t = 0; t < T.val.size(); ++t, ++e) {
+            r[e] = T.row[t];
+            q[e] = T.col[t];
+            v[e] = T.val[t] * weight[T.col[t]];
+            h[T.row[t]] += sign * T.val[t] * x[T.col[t]];
+        }
+    };
+    scatter(K, w.kw, l.xa, -1.0);
+    scatter(D, w.dw, l.xb, 1.0);
 
     py::module_ sparse = py::module_::import("scipy.sparse");
     py::object G = sparse.attr("coo_matrix")(py::make_tuple(vals, py::make_tuple(rows, cols)),
@@ -137,9 +146,9 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_identity(std::si
     py::object XXo;
     try {
         XXo = py::module_::import("scipy.sparse.linalg").attr("splu")(G).attr("solve")(H);
-    } catch (py::error_already_set& e) {
+    } catch (py::error_already_set& err) {
         // SuperLU reports an exactly singular factor as a RuntimeError; numpy's solve as LinAlgError.
-        if (e.matches(PyExc_RuntimeError)) raise_singular();
+        if (err.matches(PyExc_RuntimeError)) raise_singular();
         throw;
     }
     const Dense XX = Dense::ensure(XXo);

@@ -20,11 +20,11 @@
 // scaled columns (O(n²)), and the one dense LU solve is numpy's (LAPACK).
 //
 //   std::pair<std::vector<double>, std::vector<double>>
-//   solve_mixed_identity(std::size_t n, const Triplets& K, a, b, c);
+//   solve_mixed_sparse(std::size_t n, const Triplets& K, const Triplets& D, a, b, c);
 //
-// The same problem with D the n × n identity and K given as triplets (row, column, value; repeated
-// positions add up), solved by a sparse LU factorisation (scipy's SuperLU). A pair with
-// a_i = b_i = 0 and a singular G raise numpy.linalg.LinAlgError("Singular matrix") as above.
+// The same problem with K and D given as triplets (row, column, value; repeated positions add
+// up), solved by a sparse LU factorisation (scipy's SuperLU) without any n × n array. A pair
+// with a_i = b_i = 0 and an exactly singular G raise numpy.linalg.LinAlgError("Singular matrix").
 #pragma once
 #include <pybind11/pybind11.h>
 
@@ -48,10 +48,14 @@ struct Triplets {
     }
 };
 
-std::pair<std::vector<double>, std::vector<double>> solve_mixed_identity(std::size_t n, const Triplets& K,
-                                                                         const std::vector<double>& a,
+std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(std::size_t n, const Triplets& K,
+                                                                       const Triplets& D,
+                                                                       const std::vector<double>& a,
                                                                          const std::vector<double>& b,
                                                                          const std::vector<double>& c);
+
+// A new rows × cols numpy.matrix of floats holding a copy of data (row-major).
+py::object as_matrix(const double* data, py::ssize_t rows, py::ssize_t cols);
 
 // numpy.linalg.LinAlgError("Singular matrix"), numpy's own text for a singular system.
 [[noreturn]] void raise_singular();

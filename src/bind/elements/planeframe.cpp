@@ -1,0 +1,52 @@
+// brantel.elements.planeframe: the nodes and the Timoshenko beam of plane frame models.
+#include "common/module.hpp"
+#include "elements/planeframe/shared.hpp"
+
+#include <pybind11/numpy.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace py = pybind11;
+
+namespace brantel::planeframe {
+
+Names& names() {
+    static Names n;
+    return n;
+}
+
+double number(py::handle v) {
+    if (py::isinstance<py::array>(v)) {
+        py::array a = py::reinterpret_borrow<py::array>(v);
+        if (a.size() == 1) return a.attr("item")().cast<double>();
+    }
+    return py::float_(py::reinterpret_borrow<py::object>(v)).cast<double>();
+}
+
+std::string e12(double v) {
+    if (std::isnan(v)) return "        +nan";  // the interpreter never writes a sign bit on nan
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%+12.3e", v);
+    return buf;
+}
+
+std::array<double, 3> coords(py::handle p) {
+    return {number(p.attr("x")), number(p.attr("y")), number(p.attr("z"))};
+}
+
+}  // namespace brantel::planeframe
+
+PYBIND11_MODULE(planeframe, m) {
+    using namespace brantel;
+    ModuleOptions options;
+    for (const char* name : {"Point", "Repere", "ID", "DLL"}) import_from(m, "geometrie", name, name);
+    import_as(m, "numpy", "numpy");
+    auto& n = planeframe::names();
+    n.Point = LateName(m, "Point");
+    n.Repere = LateName(m, "Repere");
+    n.ID = LateName(m, "ID");
+    n.DLL = LateName(m, "DLL");
+    planeframe::define_noeud(m);
+    planeframe::define_poutre(m);
+}

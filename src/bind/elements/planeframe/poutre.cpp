@@ -1,0 +1,191 @@
+// Poutre: the plane Timoshenko beam between two nodes, its stiffness in local and nodal axes,
+// its end forces and its report. The formulas are the core's; methods that call one another go
+// through the instance, so a subclass that overrides one is heard, and otherwise stay native.
+#include <pybind11/numpy.h>
+
+#include "common/eqsys.hpp"
+#include "common/errors.hpp"
+#include "common/pyclass.hpp"
+#include "elements/planeframe/shared.hpp"
+
+namespace brantel::planeframe {
+
+namespace {
+
+using frame::Mat6;
+using frame::Vec6;
+
+// The class's own functions, to tell an overriding subclass or instance from ours.
+struct Own {
+    py::handle kelem, rotation, loc2GL;
+};
+Own& own() {
+    static Own o;
+    return o;
+}
+
+bool uses_own(py::handle self, const char* name, py::handle function) {
+    return is_bound(self.attr(name), function);
+}
+
+Mat6 native_kelem(py::handle self) {
+    const frame::Section s{number(self.attr("E")), number(self.attr("I")), number(self.attr("S")),
+                           number(self.attr("k")), number(self.attr("nu"))};
+    const auto K = frame::kelem(s, number(self.attr("L")));
+    if (!K) raise(PyExc_ZeroDivisionError, "float division by zero");
+    return *K;
+}
+
+Mat6 native_rotation(py::handle self) {
+    const auto axis = coords(self.attr("repere").attr("x"));
+    const auto A = frame::turn(coords(self.attr("ndA").attr("repere").attr("x")), axis);
+    const auto B = frame::turn(coords(self.attr("ndB").attr("repere").attr("x")), axis);
+    return frame::rotation(A, B);
+}
+
+// A 6 × 6 of floats read from a matrix or a list of rows; empty when it is anything else.
+std::optional<Mat6> read6(py::handle k) {
+    if (!py::isinstance<py::array>(k) && !py::isinstance<py::list>(k)) return std::nullopt;
+    py::array_t<double, py::array::c_style | py::array::forcecast> a;
+    try {
+        a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(k);
+    } catch (py::error_already_set&) {
+        return std::nullopt;
+    }
+    if (!a || a.ndim() != 2 || a.shape(0) != 6 || a.shape(1) != 6) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    Mat6 out;
+    std::copy(a.data(), a.data() + 36, out.begin());
+    return out;
+}
+
+// self.kelem() and self.rotation() as the core's matrices, through the instance when overridden.
+Mat6 kelem_of(py::handle self) {
+    if (uses_own(self, "kelem", own().kelem)) return native_kelem(self);
+    auto K = read6(self.attr("kelem")());
+    if (!K) raise(PyExc_TypeError, "kelem must give a 6 x 6 matrix of numbers");
+    return *K;
+}
+
+py::object loc2GL(py::handle self, py::handle k) {
+    const bool own_rotation = uses_own(self, "rotation", own().rotation);
+    const auto K = read6(k);
+    if (own_rotation && K) {
+        const Mat6 out = frame::to_nodes(native_rotation(self), *K);
+        return as_matrix(out.data(), 6, 6);
+    }
+    // Anything else: the matrix products themselves, numpy's errors included.
+    py::object rot = self.attr("rotation")();
+    return (rot * py::reinterpret_borrow<py::object>(k)) * rot.attr("T");
+}
+
+std::string report(py::handle self) {
+    py::object sol = self.attr("sol");
+    double v[6];
+    for (int i = 0; i < 6; ++i) v[i] = number(sol[py::int_(i)]);  // an empty sol: IndexError
+    const auto node = [&](const char* end) {
+        return "(NOEUD " + py::str(self.attr(end).attr("id")).cast<std::string>() + ")";
+    };
+    return "POUTRE " + py::str(self.attr("id")).cast<std::string>() + "\n   NXA" + e12(v[0]) + "  TYA" + e12(v[1]) +
+           "  MZA" + e12(v[2]) + "  " + node("ndA") + "\n   NXB" + e12(v[3]) + "  TYB" + e12(v[4]) + "  MZB" +
+           e12(v[5]) + "  " + node("ndB");
+}
+
+}  // namespace
+
+void define_poutre(py::module_& m) {
+    py::object cls = make_class(m, "Poutre");
+    using Args = const std::vector<py::object>&;
+
+    add_method(cls, "__init__", {param("noeudA"), param("noeudB"), param("name", py::str(""))},
+               [](py::handle self, Args a) -> py::object {
+                   self.attr("ndA") = a[0];
+                   self.attr("ndB") = a[1];
+                   self.attr("L") = (a[0].attr("point") - a[1].attr("point")).attr("norme")();
+                   self.attr("sol") = py::list();
+                   self.attr("id") = names().ID.get()(a[2]);
+                   self.attr("repere") =
+                       names().Repere.get()(py::arg("x") = a[1].attr("point") - a[0].attr("point"));
+                   return py::none();
+               });
+    add_method(cls, "setCarac",
+               {param("E"), param("I"), param("S"), param("k", py::int_(0)), param("nu", py::int_(0))},
+               [](py::handle self, Args a) -> py::object {
+                   const char* names[] = {"E", "I", "S", "k", "nu"};
+                   for (int i = 0; i < 5; ++i) self.attr(names[i]) = a[i];
+                   return py::none();
+               });
+    add_method(cls, "getddls", {}, [](py::handle self, Args) -> py::object {
+        py::list out;
+        for (const char* end : {"ndA", "ndB"}) {
+            py::object ddls = self.attr(end).attr("ddls");
+            for (int i = 0; i < 3; ++i) out.append(ddls[py::int_(i)]);
+        }
+        return out;
+    });
+    own().kelem = add_method(
+                      cls, "kelem", {},
+                      [](py::handle self, Args) -> py::object {
+                          const Mat6 K = native_kelem(self);
+                          py::list rows;
+                          for (int i = 0; i < 6; ++i) {
+                              py::list row;
+                              for (int j = 0; j < 6; ++j) row.append(py::float_(K[i * 6 + j]));
+                              rows.append(row);
+                          }
+                          return rows;
+                      },
+                      "Matrice élémentaire dans le plan exprimée dans le repère local de la poutre")
+                      .release();
+    add_method(
+        cls, "kelem_geo", {},
+        [](py::handle, Args) -> py::object {
+            const Mat6 zero{};
+            return as_matrix(zero.data(), 6, 6);
+        },
+        "Matrice géométrique dans le plan exprimée dans le repère local de la poutre");
+    add_method(
+        cls, "KelemGL", {},
+        [](py::handle self, Args) -> py::object {
+            if (uses_own(self, "loc2GL", own().loc2GL) && uses_own(self, "kelem", own().kelem))
+                return loc2GL(self, as_matrix(native_kelem(self).data(), 6, 6));
+            return self.attr("loc2GL")(self.attr("kelem")());
+        },
+        "Matrice élémentaire dans le plan exprimée dans les degrés de liberté des noeuds extrémité");
+    add_method(cls, "KgeomGL", {},
+               [](py::handle self, Args) -> py::object { return self.attr("loc2GL")(self.attr("kelem_geo")()); });
+    own().loc2GL =
+        add_method(cls, "loc2GL", {param("k")}, [](py::handle self, Args a) { return loc2GL(self, a[0]); }).release();
+    add_method(
+        cls, "DelemGL", {},
+        [](py::handle, Args) -> py::object { return py::module_::import("numpy").attr("identity")(12); },
+        "Matrice identité dans le cas des poutres");
+    own().rotation = add_method(
+                         cls, "rotation", {},
+                         [](py::handle self, Args) -> py::object {
+                             const Mat6 R = native_rotation(self);
+                             return as_matrix(R.data(), 6, 6);
+                         },
+                         " Rotation du repère de l'élément au repère des noeuds extrémité")
+                         .release();
+    add_method(cls, "calcSol", {}, [](py::handle self, Args) -> py::object {
+        const Mat6 R = uses_own(self, "rotation", own().rotation)
+                           ? native_rotation(self)
+                           : read6(self.attr("rotation")()).value_or(Mat6{});
+        const Mat6 K = kelem_of(self);
+        Vec6 dep{};
+        py::object A = self.attr("ndA").attr("ddls"), B = self.attr("ndB").attr("ddls");
+        for (int i = 0; i < 3; ++i) {
+            dep[i] = number(A[py::int_(i)].attr("u"));
+            dep[i + 3] = number(B[py::int_(i)].attr("u"));
+        }
+        const Vec6 sol = frame::end_forces(K, R, dep);
+        self.attr("sol") = as_matrix(sol.data(), 6, 1);
+        return py::none();
+    });
+    add_method(cls, "__str__", {}, [](py::handle self, Args) -> py::object { return py::str(report(self)); });
+}
+
+}  // namespace brantel::planeframe

@@ -1,0 +1,30 @@
+// What the node and beam bindings of brantel.elements.planeframe share.
+#pragma once
+#include <pybind11/pybind11.h>
+
+#include "common/late.hpp"
+#include "frame/beam.hpp"
+
+#include <string>
+
+namespace brantel::planeframe {
+namespace py = pybind11;
+
+// The module globals taken from geometrie, looked up at each call as the methods' code would.
+struct Names {
+    LateName Point, Repere, ID, DLL;
+};
+Names& names();
+
+// A value written on a DOF or a result: a one-element array (the 1 × 1 matrices the frame model
+// writes) gives its element, anything else float().
+double number(py::handle v);
+// v formatted as "%+12.3e", the interpreter's text for non-finite values included.
+std::string e12(double v);
+// A point-like object's three coordinates.
+std::array<double, 3> coords(py::handle p);
+
+void define_noeud(py::module_& m);
+void define_poutre(py::module_& m);
+
+}  // namespace brantel::planeframe
