@@ -5,7 +5,7 @@ PY     := $(VENV)/bin/python
 PIP    := $(PY) -m pip --disable-pip-version-check
 BUILD_DEPS := 'scikit-build-core>=0.10' 'pybind11>=2.13' 'cmake>=3.20' ninja
 
-.PHONY: all install test demo bench inplace clean
+.PHONY: all install test demo bench inplace sanitize clean
 
 all: install
 
@@ -41,6 +41,32 @@ inplace: $(VENV)/.ready
 	$(VENV)/bin/cmake -S . -B $(BUILD) -G Ninja -DBRANTEL_INPLACE=ON -DBRANTEL_TREE=$(abspath $(TREE)) \
 	  -Dpybind11_DIR=$$($(PY) -m pybind11 --cmakedir) -DPython_EXECUTABLE=$(abspath $(PY)) > /dev/null
 	$(VENV)/bin/cmake --build $(BUILD) $(if $(TARGETS),--target $(TARGETS))
+
+# Memory and undefined-behaviour checks: every extension module built with AddressSanitizer and
+# UndefinedBehaviorSanitizer into a build folder and package tree of its own, and the whole test
+# suite run on them. The interpreter itself is not instrumented, so the sanitizer runtime (with
+# libstdc++, whose exceptions it intercepts) is preloaded, and ASan's leak check, which would
+# report the interpreter's own allocations at exit, is off. The environment is exported, so the
+# interpreters that tests start inherit it. Any report is written under SAN_LOGS and fails the
+# target. -O1 keeps the build and the run short on small CI machines.
+SAN_BUILD := build/sanitize
+SAN_TREE  := $(abspath $(SAN_BUILD)/tree)
+SAN_LOGS  := $(abspath $(SAN_BUILD)/logs)
+SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+SAN_PRELOAD = $(shell $(CXX) -print-file-name=libasan.so) $(shell $(CXX) -print-file-name=libstdc++.so.6)
+sanitize: install
+	$(VENV)/bin/cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_BUILD_TYPE=Sanitize \
+	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" -DCMAKE_MODULE_LINKER_FLAGS="$(SAN_FLAGS)" \
+	  -DBRANTEL_INPLACE=ON -DBRANTEL_TREE=$(SAN_TREE) \
+	  -Dpybind11_DIR=$$($(PY) -m pybind11 --cmakedir) -DPython_EXECUTABLE=$(abspath $(PY)) > /dev/null
+	$(VENV)/bin/cmake --build $(SAN_BUILD)
+	rm -rf $(SAN_LOGS) && mkdir -p $(SAN_LOGS)
+	export PYTHONPATH=$(SAN_TREE):$(abspath src/python) LD_PRELOAD="$(SAN_PRELOAD)" \
+	  ASAN_OPTIONS=detect_leaks=0:log_path=$(SAN_LOGS)/asan \
+	  UBSAN_OPTIONS=print_stacktrace=1:log_path=$(SAN_LOGS)/ubsan; \
+	$(VENV)/bin/pytest -q; status=$$?; \
+	if [ -n "$$(ls -A $(SAN_LOGS))" ]; then cat $(SAN_LOGS)/*; echo "sanitizer reports in $(SAN_LOGS)"; exit 1; fi; \
+	exit $$status
 
 clean:
 	rm -rf build $(VENV)
