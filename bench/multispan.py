@@ -1,0 +1,282 @@
+"""Prestressed continuous beam: a five-span girder on a 0.05 m grid through the whole design
+sequence, each phase timed against a plain pandas/numpy transcription of the same steps."""
+import contextlib
+import io
+import itertools
+import os
+import tempfile
+
+import matplotlib
+
+matplotlib.use("Agg")
+import numpy as np  # noqa: E402
+import pandas as pd  # noqa: E402
+
+import brantel.prec.multispan as ms  # noqa: E402
+from timing import median_seconds  # noqa: E402
+
+SPANS = [32.0, 45.0, 46.0, 45.0, 32.0]
+STEP = 0.05
+SMIN, SMAX = -1.0, 18.0
+
+
+def envelope(x):
+    """Dead load 0.23 MN/m and traffic 0.11 MN/m on every pattern of spans (three moments)."""
+    n = len(SPANS) - 1
+    xs = np.concatenate([[0.0], np.cumsum(SPANS)])
+    cases = []
+    for pattern in itertools.product([0, 1], repeat=len(SPANS)):
+        w = [0.23 + 0.11 * p for p in pattern]
+        A = np.diag([2 * (SPANS[s] + SPANS[s + 1]) for s in range(n)])
+        for s in range(n - 1):
+            A[s, s + 1] = A[s + 1, s] = SPANS[s + 1]
+        b = [-(w[s] * SPANS[s] ** 3 + w[s + 1] * SPANS[s + 1] ** 3) / 4 for s in range(n)]
+        Ms = np.concatenate([[0.0], np.linalg.solve(A, b), [0.0]])
+        M = np.zeros_like(x)
+        for k, L in enumerate(SPANS):
+            t = x - xs[k]
+            inside = (t >= 0) & (t <= L)
+            M[inside] = (Ms[k] * (1 - t / L) + Ms[k + 1] * t / L + w[k] * t * (L - t) / 2)[inside]
+        cases.append(M)
+    return np.min(cases, axis=0), np.max(cases, axis=0)
+
+
+def tables():
+    xs = np.concatenate([[0.0], np.cumsum(SPANS)])
+    x = np.round(np.arange(0.0, xs[-1] + STEP / 2, STEP), 9)
+    Mmin, Mmax = envelope(x)
+    Moments = pd.DataFrame({"XX": x, "Mmin": Mmin, "Mmax": Mmax, "F": 60.0})
+    pier = (xs > 0) & (xs < xs[-1])
+    Carac = pd.DataFrame({"XX": xs, "APPUI": 1, "B": np.where(pier, 8.6, 6.8), "I": np.where(pier, 13.5, 6.9),
+                          "v": np.where(pier, 1.38, 1.08), "v'": np.where(pier, 2.12, 1.72),
+                          "h": np.where(pier, 3.5, 2.8), "d": 0.22, "d'": 0.2})
+    return Moments, Carac
+
+
+# --- the plain transcription: row loops over the tables, windows selected afresh ------------
+def window(M, a, b):
+    return M[(M.XX <= b) & (M.XX >= a)]
+
+
+def py_intT(X, Y, x1, x2):
+    xi, yi = [], []
+    for x, y in zip(X, Y):
+        if min(x1, x2) <= x <= max(x1, x2):
+            xi.append(x)
+            yi.append(y * (x - x1) / (x2 - x1))
+    return np.trapezoid(yi, xi)
+
+
+def py_weighted(kind):
+    def f(X, Y, x1, x2):
+        xi, yi = [], []
+        for x, y in zip(X, Y):
+            if min(x1, x2) <= x <= max(x1, x2):
+                a, b = (x2 - x) / (x2 - x1), (x - x1) / (x2 - x1)
+                xi.append(x)
+                yi.append({"A": y * a**2, "B": y * a * b, "C": y * b**2}[kind])
+        return np.trapezoid(yi, xi)
+    return f
+
+
+py_intA, py_intB, py_intC = py_weighted("A"), py_weighted("B"), py_weighted("C")
+
+
+def py_J(X, Y, x1, x2, x3):
+    return py_intT(X, Y, x1, x2) + py_intT(X, Y, x3, x2)
+
+
+def py_intcarac(M, C):
+    for name in ["B", "I", "v", "v'", "h", "d", "d'"]:
+        M[name] = np.interp(M["XX"], C["XX"], C[name])
+
+
+def py_calcP1(M, smin, smax):
+    F1, Fmax, dsig = 0, float("inf"), 0
+    for _, r in M.iterrows():
+        i = (r.I / r.B) ** 0.5
+        k = r.v * r["v'"] / (i**2 * (r.v + r["v'"]))
+        F1 = max(F1, k * ((r.Mmax - r.Mmin) + smin * r.B * i**2 * (1 / r.v + 1 / r["v'"])))
+        Fmax = min(Fmax, k * (-r.Mmax + r.Mmin + smax * r.B * i**2 * (1 / r.v + 1 / r["v'"])))
+        dsig = max(dsig, (r.Mmax - r.Mmin) * max(r.v, r["v'"]) / (i**2 * r.B))
+    print(F1, Fmax, dsig)
+
+
+def py_calcfuseau(M, C, smin, smax):
+    cols = {"cmin": [], "cmax": [], "e1": [], "e2": []}
+    for _, r in M.iterrows():
+        i2 = ((r.I / r.B) ** 0.5) ** 2
+        cmin = -i2 * max((smin * r.B / r.F - 1) / r.v, (1 - smax * r.B / r.F) / r["v'"])
+        cmax = i2 * min((1 - smin * r.B / r.F) / r["v'"], (smax * r.B / r.F - 1) / r.v)
+        for key, val in zip(cols, (cmin, cmax, -cmin - r.Mmin / r.F, cmax - r.Mmax / r.F)):
+            cols[key].append(val)
+    for key, val in cols.items():
+        M[key] = val
+    M["e1avt"], M["e2avt"] = M["e1"].copy(), M["e2"].copy()
+
+
+def py_calcP2(M, C):
+    F2 = 0
+    for k in C.index[2:]:
+        x1, x2, x3 = C.loc[k - 2, "XX"], C.loc[k - 1, "XX"], C.loc[k, "XX"]
+        for etiq, sign in (("min", -1), ("max", 1)):
+            ratio = sign * py_J(M.XX, M["M" + etiq] / M.I, x1, x2, x3) / py_J(M.XX, M["c" + etiq] / M.I, x1, x2, x3)
+            F2 = max(F2, ratio)
+        print(py_J(M.XX, M.e1 * M.F, x1, x2, x3), py_J(M.XX, M.e2 * M.F, x1, x2, x3))
+    print(F2)
+
+
+def py_calcP3(M, C):
+    F3, xi, Ki, N = 0, 0, 0, len(C)
+    for k in C.index:
+        xj, Kj = xi, Ki
+        xi = C.loc[k, "XX"]
+        Ki = C.loc[k, "v"] - C.loc[k, "d"] + np.interp(xi, M.XX, M.cmin)
+        if k == 0:
+            continue
+        W = window(M, xj, xi)
+        MMi = max(W.Mmax)
+        row = W[W.Mmax == MMi].reset_index().loc[0]
+        xMM, Ki2 = row.XX, row["v'"] - row["d'"] + row.cmax
+        Mmi = min(window(M, xj, xi - (xi - xj) / 2).Mmin)
+        Mmj = min(window(M, xj + (xi - xj) / 2, xi).Mmin)
+        if k == 1:
+            w = (xMM - xj) / (xi - xj)
+            F3t = abs((MMi - w * Mmj) / (Ki2 + w * Ki))
+        elif k == N - 1:
+            w = (xi - xMM) / (xi - xj)
+            F3t = abs((MMi - w * Mmi) / (Ki2 + w * Kj))
+        else:
+            F3t = abs((MMi - 0.5 * (Mmi + Mmj)) / (Ki2 + 0.5 * (Kj + Ki)))
+        F3 = max(F3, F3t)
+    print(F3)
+
+
+def py_ecretage(M, C, dap=0.025, dtrav=0.025):
+    N, xj = len(C), 0
+    M["e1mod"], M["e2mod"] = M["e1"], M["e2"]
+
+    def clip(T, bound, col, src, op):
+        T = T.copy()
+        T["val"] = bound
+        for idx, val in getattr(T[[src, "val"]], op)(axis=1).items():
+            M.loc[idx, col] = val
+
+    for k in C.index:
+        xi = C.loc[k, "XX"]
+        T = window(M, xj, xi)
+        val1 = min(T.e2)
+        val2 = max(window(M, xj, xi - (xi - xj) / 2).e1)
+        val3 = max(window(M, xj + (xi - xj) / 2, xi).e1)
+        val = (min(val1, val2, val3) if 1 < k < N - 1 else val1) - dtrav
+        clip(T, val, "e1mod", "e1", "max")
+        if k == 1:
+            clip(window(M, xj, xi - (xi - xj) / 2), dap, "e2mod", "e2", "min")
+        if k == N - 1:
+            clip(window(M, xj + (xi - xj) / 2, xi), dap, "e2mod", "e2", "min")
+        if k > 1:
+            T = window(M, xj - 0.5, xi - (xi - xj) / 2)
+            clip(T, max(T.e1) + dap, "e2mod", "e2", "min")
+        if k < N - 1:
+            T = window(M, xj + (xi - xj) / 2, xi + 0.5)
+            clip(T, max(T.e1) + dap, "e2mod", "e2", "min")
+        xj = xi
+    M["e1"], M["e2"] = M["e1mod"], M["e2mod"]
+
+
+def py_calcConcord(M, C, b0=0, bn=0, offset=0):
+    N = len(C)
+    A, B = np.zeros((N - 2, N - 2)), np.zeros((N - 2, 1))
+    Y, Z = M.F * (M.e2 - M.e1) / M.I, M.F * M.e2 / M.I
+    for k in C.index[1:]:
+        x1, x2, i = C.loc[k - 1, "XX"], C.loc[k, "XX"], k - 1
+        if k < N - 1:
+            A[i, i] = py_intC(M.XX, Y, x1, x2)
+            B[i] = py_intT(M.XX, Z, x1, x2)
+            if k > 1:
+                A[i, i - 1] = py_intB(M.XX, Y, x1, x2)
+                A[i - 1, i - 1] += py_intA(M.XX, Y, x1, x2)
+                A[i - 1, i] = py_intB(M.XX, Y, x1, x2)
+                B[i - 1] += py_intT(M.XX, Z, x2, x1)
+            else:
+                B[i] -= py_intB(M.XX, Y, x1, x2) * b0
+        if k == N - 1:
+            A[i - 1, i - 1] += py_intA(M.XX, Y, x1, x2)
+            B[i - 1] -= py_intB(M.XX, Y, x1, x2) * bn
+            B[i - 1] += py_intT(M.XX, Z, x2, x1)
+    C["Beta"] = [b0] + [v for row in np.linalg.solve(A, B).tolist() for v in row] + [bn]
+    M["Beta"] = np.interp(M.XX, C.XX, C.Beta)
+    M["Concordant"] = M.e1 * M.Beta + (1 - M.Beta) * M.e2
+    for k in C.index[2:]:
+        print(py_J(M.XX, M.Concordant * M.F / M.I, *C.XX[k - 2:k + 1]))
+    C["Decal"] = [0] + [np.interp(C.loc[k, "XX"], M.XX, M.v - M.d - M.Concordant - offset)
+                        for k in C.index[1:-1]] + [0]
+    M["Decal"] = np.interp(M.XX, C.XX, C.Decal)
+    M["Cable"] = M.Concordant + M.Decal - M.v
+    print(C[["XX", "Beta", "Decal"]])
+    M.to_csv("sortie.csv", sep=";")
+
+
+PHASES = [
+    ("intcarac", lambda m, M, C: m.intcarac(M, C)),
+    ("calcP1", lambda m, M, C: m.calcP1(M, SMIN, SMAX)),
+    ("calcfuseau", lambda m, M, C: m.calcfuseau(M, C, SMIN, SMAX)),
+    ("calcP2", lambda m, M, C: m.calcP2(M, C)),
+    ("calcP3", lambda m, M, C: m.calcP3(M, C)),
+    ("ecretage", lambda m, M, C: m.ecretage(M, C)),
+    ("calcConcord", lambda m, M, C: m.calcConcord(M, C)),
+]
+
+
+class Transcription:
+    intcarac, calcP1, calcfuseau, calcP2 = py_intcarac, py_calcP1, py_calcfuseau, py_calcP2
+    calcP3, ecretage, calcConcord = py_calcP3, py_ecretage, py_calcConcord
+
+
+@contextlib.contextmanager
+def no_file_write():
+    """calcConcord ends with pandas' to_csv of the whole table, the same call on both sides:
+    timed on its own, left out of the phase times."""
+    write = pd.DataFrame.to_csv
+    pd.DataFrame.to_csv = lambda *args, **kwargs: None
+    try:
+        yield
+    finally:
+        pd.DataFrame.to_csv = write
+
+
+def run(module, runs):
+    """Median seconds of each phase, every run on fresh tables."""
+    times = {name: [] for name, _ in PHASES}
+    with no_file_write():
+        for _ in range(runs):
+            M, C = tables()
+            for name, phase in PHASES:
+                times[name].append(median_seconds(lambda: phase(module, M, C), 1))
+    return {name: float(np.median(t)) for name, t in times.items()}
+
+
+def main():
+    os.chdir(tempfile.mkdtemp())
+    rows = len(tables()[0])
+    with contextlib.redirect_stdout(io.StringIO()):
+        native = run(ms, 7)
+        plain = run(Transcription, 1)
+        M, C = tables()
+        for _, phase in PHASES:
+            phase(ms, M, C)
+        drawing = median_seconds(lambda: ms.dessin(M), 3)
+    print(f"rows: {rows} ({len(SPANS)} spans, step {STEP} m)")
+    for name, _ in PHASES:
+        print(f"{name}: {native[name] * 1e3:.2f} ms (transcription {plain[name] * 1e3:.1f} ms, "
+              f"x{plain[name] / native[name]:.0f})")
+    write = median_seconds(lambda: M.to_csv("sortie.csv", sep=";"), 5)
+    print(f"sortie.csv (pandas to_csv, not in the phase times): {write * 1e3:.1f} ms")
+    total_native, total_plain = sum(native.values()), sum(plain.values())
+    print(f"all computing phases: {total_native * 1e3:.2f} ms "
+          f"(transcription {total_plain * 1e3:.0f} ms, x{total_plain / total_native:.0f})")
+    print(f"dessin: {drawing * 1e3:.0f} ms")
+
+
+if __name__ == "__main__":
+    main()
