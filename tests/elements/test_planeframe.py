@@ -1,0 +1,198 @@
+"""Frame nodes and the plane Timoshenko beam of brantel.elements.planeframe."""
+import math
+
+import numpy as np
+import pytest
+
+import brantel.elements.planeframe as pf
+from brantel.elements.planeframe import DLL, Noeud, Point, Poutre, Repere
+
+pytestmark = pytest.mark.filterwarnings("ignore:the matrix subclass:PendingDeprecationWarning")
+
+
+def relation(d):
+    return (d.a, d.b, d.c)
+
+
+def beam(xa, ya, xb, yb, *carac, name="P"):
+    A, B = Noeud(Point(xa, ya, 0), "A"), Noeud(Point(xb, yb, 0), "B")
+    p = Poutre(A, B, name)
+    p.setCarac(*carac)
+    return p
+
+
+def test_module_binds_geometrie_names_then_the_classes():
+    import geometrie
+
+    public = [k for k in vars(pf) if not k.startswith("__")]
+    assert public == ["Point", "Repere", "ID", "DLL", "numpy", "Noeud", "Poutre"]
+    assert pf.DLL is geometrie.DLL and pf.Point is geometrie.Point
+
+
+def test_node_attributes_and_shared_default_frame():
+    n1, n2 = Noeud(Point(1, 2, 0)), Noeud(Point(0, 0, 0), name="N2")
+    assert list(vars(n1)) == ["point", "repere", "deg", "ddls", "id"]
+    assert n1.deg == 3 and len(n1.ddls) == 3 and len({id(d) for d in n1.ddls}) == 3
+    assert all(isinstance(d, DLL) and relation(d) == (0, 1, 0) for d in n1.ddls)
+    assert str(n2.id) == "N2" and str(n1.id) == ""
+    assert tuple(n1.repere.x) == tuple(n2.repere.x) == (1.0, 0.0, 0.0)
+    turned = Noeud(Point(0, 0, 0), repere=Repere().rotate(Point(0, 0, 1), 30, degres=True))
+    assert tuple(turned.repere.x) == pytest.approx((math.cos(math.pi / 6), 0.5, 0.0))
+
+
+def test_supports_springs_loads_and_settlements_as_relations():
+    n = Noeud(Point(0, 0, 0))
+    n.setAppuis([True, False, True], [0, 5.0, 0])
+    assert [relation(d) for d in n.ddls] == [(1, 0, 0), (5.0, 1, 0), (1, 0, 0)]
+    n.setForce([3.0, 4.0, 7.0, 99.0])  # the fourth item is ignored
+    n.setForce([1.0, 1.0, 1.0])
+    # a blocked DOF stays blocked; the spring DOF reads 5u + f = 4 + 1
+    assert [relation(d) for d in n.ddls] == [(1, 0, 0), (5.0, 1, 5.0), (1, 0, 0)]
+    m = Noeud(Point(0, 0, 0))
+    m.setAppuis()
+    assert [relation(d) for d in m.ddls] == [(0, 1, 0)] * 3
+    m.setDep([0.0, -0.01, 0.0])
+    assert [relation(d) for d in m.ddls] == [(1, 0, 0.0), (1, 0, -0.01), (1, 0, 0.0)]
+
+
+@pytest.mark.parametrize(
+    "method, args, message",
+    [
+        ("setAppuis", ([True, True],), "Vecteur de taille insuffisante"),
+        ("setAppuis", ([True] * 3, [1, 2]), "Vecteur de taille insuffisante"),
+        ("setForce", ([1, 2],), "Vecteur force de taille insuffisante"),
+        ("setDep", ([1, 2],), "Vecteur force de taille insuffisante"),
+    ],
+)
+def test_short_vectors_change_nothing(method, args, message):
+    n = Noeud(Point(0, 0, 0))
+    before = list(n.ddls)
+    with pytest.raises(Exception, match=message) as info:
+        getattr(n, method)(*args)
+    assert type(info.value) is Exception
+    assert n.ddls == before
+
+
+def test_kelem_without_shear():
+    K = beam(0, 0, 1, 0, 1, 1, 1).kelem()
+    assert type(K) is list and all(type(v) is float for row in K for v in row)
+    assert K[0] == [1.0, 0.0, 0.0, -1.0, 0.0, 0.0]
+    assert K[1] == [0.0, 12.0, 6.0, 0.0, -12.0, 6.0]
+    assert K[2] == [0.0, 6.0, 4.0, 0.0, -6.0, 2.0]
+
+
+def test_kelem_with_shear_keeps_the_axial_stiffness():
+    # E=2, I=1, S=12, k=1, nu=0, L=1: G = 1, phi = 2, bending factor 1/3; axial ES/L = 24.
+    K = np.array(beam(0, 0, 1, 0, 2, 1, 12, 1, 0).kelem())
+    expected = np.array([
+        [24, 0, 0, -24, 0, 0], [0, 8, 4, 0, -8, 4], [0, 4, 4, 0, -4, 0],
+        [-24, 0, 0, 24, 0, 0], [0, -8, -4, 0, 8, -4], [0, 4, 0, 0, -4, 4]], float)
+    np.testing.assert_allclose(K, expected, rtol=1e-15)
+
+
+def turning(theta):
+    c, s = math.cos(theta), math.sin(theta)
+    T = np.zeros((6, 6))
+    for o in (0, 3):
+        T[o:o + 2, o:o + 2] = [[c, -s], [s, c]]
+        T[o + 2, o + 2] = 1
+    return T
+
+
+@pytest.mark.parametrize("deg", [0, 30, 90, 135, 180, 210, 270, 300])
+def test_stiffness_in_node_axes_for_every_orientation(deg):
+    t = math.radians(deg)
+    p = beam(1.0, 2.0, 1.0 + 3 * math.cos(t), 2.0 + 3 * math.sin(t), 210.0, 2.0, 0.5, 0.8, 0.3)
+    T = turning(t)
+    np.testing.assert_allclose(p.rotation(), T, atol=1e-15)
+    expected = T @ np.array(p.kelem()) @ T.T
+    KG = p.KelemGL()
+    assert type(KG) is np.matrix and KG.shape == (6, 6)
+    np.testing.assert_allclose(KG, expected, rtol=1e-12, atol=1e-12)
+    np.testing.assert_allclose(p.loc2GL(p.kelem()), expected, rtol=1e-12, atol=1e-12)
+
+
+def test_rotation_against_a_turned_node_frame():
+    A = Noeud(Point(0, 0, 0), repere=Repere().rotate(Point(0, 0, 1), 90, degres=True))
+    B = Noeud(Point(0, 2, 0))
+    p = Poutre(A, B)  # axis along global y: along A's x axis, 90° from B's
+    R = p.rotation()
+    np.testing.assert_allclose(R[:3, :3], np.eye(3), atol=1e-15)
+    np.testing.assert_allclose(R[3:, 3:], turning(math.pi / 2)[:3, :3], atol=1e-15)
+
+
+def test_calcSol_end_forces_and_report():
+    p = beam(0, 0, 1, 0, 2, 1, 12, 1, 0, name="B1")
+    for d in p.getddls():
+        d.u = np.matrix([[0.0]])
+    p.ndB.ddls[1].u = np.matrix([[1.0]])
+    assert p.calcSol() is None
+    assert type(p.sol) is np.matrix and p.sol.shape == (6, 1)
+    assert p.sol.ravel().tolist()[0] == [0.0, -8.0, 4.0, 0.0, -8.0, -4.0]
+    assert math.copysign(1, p.sol[3, 0]) == -1.0  # NXB holds a negative zero
+    assert str(p) == (
+        "POUTRE B1\n"
+        "   NXA  +0.000e+00  TYA  -8.000e+00  MZA  +4.000e+00  (NOEUD A)\n"
+        "   NXB  -0.000e+00  TYB  -8.000e+00  MZB  -4.000e+00  (NOEUD B)")
+
+
+def test_node_report():
+    n = Noeud(Point(1.5, -2, 0), "N7")
+    n.setAppuis([True, False, False], [0, 250.0, 0])
+    values = [(1e-3, 12.5), (-2.5e-4, -1234567.0), (0.0, 0.0)]
+    for d, (u, f) in zip(n.ddls, values):
+        d.u, d.f = np.matrix([[u]]), np.matrix([[f]])
+    n.ddls[1].ra = 0.5
+    text = str(n)
+    assert text == (
+        "NOEUD N7\n"
+        "   " + str(n.point) + "\n"
+        "   DX   +1.000e-03  DY   -2.500e-04  ROT  +0.000e+00  \n"
+        "   FX   +1.250e+01  FY   -1.235e+06  MZ   +0.000e+00  \n"
+        f"   A    +1.000e+00  B    +0.000e+00  C    +0.000e+00  ({n.ddls[0].id})\n"
+        f"   A    +2.500e+02  B    +1.000e+00  C    +0.000e+00  ({n.ddls[1].id})\n"
+        f"   A    +0.000e+00  B    +1.000e+00  C    +0.000e+00  ({n.ddls[2].id})\n")
+
+
+def test_beam_accessors_and_failures():
+    p = beam(0, 0, 4, 3, 1, 1, 1)
+    assert p.L == 5.0 and p.sol == [] and str(p.id) == "P"
+    assert p.getddls() == p.ndA.ddls + p.ndB.ddls
+    assert all(x is y for x, y in zip(p.getddls(), p.ndA.ddls + p.ndB.ddls))
+    assert np.array_equal(p.DelemGL(), np.identity(12))
+    assert not p.kelem_geo().any() and p.kelem_geo().shape == (6, 6)
+    assert not p.KgeomGL().any()
+    with pytest.raises(IndexError):
+        str(p)  # no end forces before calcSol
+    with pytest.raises(AttributeError):
+        Poutre(p.ndA, p.ndB).kelem()
+    p.setCarac(1, 1, 1, k=1, nu=-1)
+    with pytest.raises(ZeroDivisionError):
+        p.kelem()
+
+
+def test_subclass_stiffness_is_heard():
+    class Stiffer(Poutre):
+        def kelem(self):
+            return [[2 * v for v in row] for row in super().kelem()]
+
+    A, B = Noeud(Point(0, 0, 0)), Noeud(Point(0, 2, 0))
+    s, p = Stiffer(A, B), Poutre(A, B)
+    s.setCarac(3, 1, 2)
+    p.setCarac(3, 1, 2)
+    np.testing.assert_allclose(s.KelemGL(), 2 * p.KelemGL())
+
+
+def test_docstrings_and_signatures():
+    import inspect
+
+    assert Noeud.setAppuis.__doc__ == "Definition des appuis"
+    assert Noeud.setForce.__doc__ == Noeud.setDep.__doc__ == "Application d'une force à un noeud"
+    assert Poutre.rotation.__doc__ == " Rotation du repère de l'élément au repère des noeuds extrémité"
+    assert Poutre.DelemGL.__doc__ == "Matrice identité dans le cas des poutres"
+    assert Poutre.kelem.__doc__ == "Matrice élémentaire dans le plan exprimée dans le repère local de la poutre"
+    assert Poutre.KelemGL.__doc__ == (
+        "Matrice élémentaire dans le plan exprimée dans les degrés de liberté des noeuds extrémité")
+    assert Poutre.calcSol.__doc__ is None and Noeud.__str__.__doc__ is None
+    assert str(inspect.signature(Poutre)) == "(noeudA, noeudB, name='')"
+    assert str(inspect.signature(Poutre.setCarac)) == "(self, E, I, S, k=0, nu=0)"

@@ -1,0 +1,288 @@
+"""The frame model: numbering, assembly, static solution and report, held against closed forms
+and an independent stiffness solve written here."""
+import math
+
+import numpy as np
+import pytest
+
+import brantel.modele as modele
+from brantel.elements.planeframe import Noeud, Point, Poutre
+from brantel.modele import Modele
+
+pytestmark = pytest.mark.filterwarnings("ignore:the matrix subclass:PendingDeprecationWarning")
+
+E, I, S = 210e6, 8.0e-5, 5.0e-3  # kN/m², m⁴, m²
+
+
+def value(m):
+    assert type(m) is np.matrix and m.shape == (1, 1)
+    return m[0, 0]
+
+
+def cantilever(P, L=3.0, k=0, nu=0.3, n=1):
+    """A cantilever in n beams, fixed at x = 0, loaded at its tip."""
+    nodes = [Noeud(Point(L * i / n, 0.0, 0.0), f"N{i}") for i in range(n + 1)]
+    nodes[0].setAppuis([True, True, True])
+    nodes[-1].setForce(P)
+    model = Modele()
+    for i in range(n):
+        b = Poutre(nodes[i], nodes[i + 1], f"B{i}")
+        b.setCarac(E, I, S, k, nu)
+        model.add(b)
+    return model, nodes
+
+
+@pytest.mark.parametrize("k", [0, 5 / 6])
+@pytest.mark.parametrize("n", [1, 3])
+def test_cantilever_closed_forms(k, n):
+    L, P, H, M = 3.0, -12.0, 40.0, 7.0
+    model, nodes = cantilever([H, P, M], L, k=k, n=n)
+    assert model.solve_statique() is None
+    shear = 0.0 if k == 0 else P * L / (k * S * E / (2 * 1.3))
+    tip = nodes[-1].ddls
+    assert value(tip[0].u) == pytest.approx(H * L / (E * S), rel=1e-12)
+    assert value(tip[1].u) == pytest.approx(P * L**3 / (3 * E * I) + M * L**2 / (2 * E * I) + shear, rel=1e-10)
+    assert value(tip[2].u) == pytest.approx(P * L**2 / (2 * E * I) + M * L / (E * I), rel=1e-10)
+    base = nodes[0].ddls
+    reactions = [value(d.f) for d in base]
+    assert reactions == pytest.approx([-H, -P, -(M + P * L)], rel=1e-10)
+    # the beam at the support: shear and moment from statics, in the report's sign convention
+    first = model.elements[0]
+    assert first.sol[1, 0] == pytest.approx(-P, rel=1e-10)
+    assert first.sol[2, 0] == pytest.approx(M + P * L, rel=1e-10)
+
+
+@pytest.mark.parametrize("k", [0, 0.85])
+def test_fixed_fixed_beam_with_central_load(k):
+    L, P = 4.0, -30.0
+    A, C, B = (Noeud(Point(x, 0.0, 0.0)) for x in (0.0, L / 2, L))
+    for n in (A, B):
+        n.setAppuis([True, True, True])
+    C.setForce([0, P, 0])
+    model = Modele()
+    for a, b in ((A, C), (C, B)):
+        p = Poutre(a, b)
+        p.setCarac(E, I, S, k, 0.25)
+        model.add(p)
+    model.solve_statique()
+    shear = 0.0 if k == 0 else P * L / (4 * k * S * E / 2.5)
+    assert value(C.ddls[1].u) == pytest.approx(P * L**3 / (192 * E * I) + shear, rel=1e-10)
+    assert value(A.ddls[2].f) == pytest.approx(-P * L / 8, rel=1e-10)
+    assert value(A.ddls[1].f) == pytest.approx(-P / 2, rel=1e-10)
+
+
+def oracle(beams, supports):
+    """Displacements and nodal forces by partitioning the global stiffness.
+    beams: (xa, ya, xb, yb, E, I, S, k, nu); nodes are points; supports: point -> list of three
+    ("fix", d) | ("spring", kspring, P) per DOF."""
+    points = sorted({(b[0], b[1]) for b in beams} | {(b[2], b[3]) for b in beams})
+    index = {p: 3 * i for i, p in enumerate(points)}
+    n = 3 * len(points)
+    K = np.zeros((n, n))
+    for xa, ya, xb, yb, e, i_, s, k, nu in beams:
+        L = math.hypot(xb - xa, yb - ya)
+        c, sn = (xb - xa) / L, (yb - ya) / L
+        phi = 0.0 if k == 0 else 12 * e * i_ / (k * s * e / (2 * (1 + nu)) * L**2)
+        r = e * i_ / (1 + phi)
+        ax = e * s / L
+        kl = np.array([
+            [ax, 0, 0, -ax, 0, 0],
+            [0, 12 * r / L**3, 6 * r / L**2, 0, -12 * r / L**3, 6 * r / L**2],
+            [0, 6 * r / L**2, (4 + phi) * r / L, 0, -6 * r / L**2, (2 - phi) * r / L],
+            [-ax, 0, 0, ax, 0, 0],
+            [0, -12 * r / L**3, -6 * r / L**2, 0, 12 * r / L**3, -6 * r / L**2],
+            [0, 6 * r / L**2, (2 - phi) * r / L, 0, -6 * r / L**2, (4 + phi) * r / L]])
+        R = np.zeros((6, 6))
+        for o in (0, 3):
+            R[o:o + 2, o:o + 2] = [[c, -sn], [sn, c]]
+            R[o + 2, o + 2] = 1
+        dofs = [index[(xa, ya)] + j for j in range(3)] + [index[(xb, yb)] + j for j in range(3)]
+        K[np.ix_(dofs, dofs)] += R @ kl @ R.T
+    u, Ks, P = np.zeros(n), K.copy(), np.zeros(n)
+    fixed = np.zeros(n, bool)
+    for p in points:
+        for j, spec in enumerate(supports.get(p, [("spring", 0.0, 0.0)] * 3)):
+            g = index[p] + j
+            if spec[0] == "fix":
+                fixed[g], u[g] = True, spec[1]
+            else:
+                Ks[g, g] += spec[1]
+                P[g] = spec[2]
+    free = ~fixed
+    u[free] = np.linalg.solve(Ks[np.ix_(free, free)], P[free] - Ks[np.ix_(free, fixed)] @ u[fixed])
+    return points, index, u, K @ u
+
+
+def build(beams, supports):
+    nodes = {}
+    for p in sorted({(b[0], b[1]) for b in beams} | {(b[2], b[3]) for b in beams}):
+        nd = nodes[p] = Noeud(Point(p[0], p[1], 0.0), f"{p}")
+        specs = supports.get(p)
+        if specs:
+            nd.setAppuis([s[0] == "fix" and s[1] == 0 for s in specs],
+                         [s[1] if s[0] == "spring" else 0 for s in specs])
+            nd.setForce([s[2] if s[0] == "spring" else 0 for s in specs])
+            if any(s[0] == "fix" and s[1] != 0 for s in specs):
+                nd.setDep([s[1] if s[0] == "fix" else 0 for s in specs])
+                # setDep imposes every DOF: put back the free ones' relations
+                for j, s in enumerate(specs):
+                    if s[0] == "spring":
+                        nd.ddls[j].a, nd.ddls[j].b, nd.ddls[j].c = s[1], 1, s[2]
+    model = Modele()
+    for xa, ya, xb, yb, *carac in beams:
+        p = Poutre(nodes[(xa, ya)], nodes[(xb, yb)])
+        p.setCarac(*carac)
+        model.add(p)
+    return model, nodes
+
+
+# A braced two-bay frame: members drawn in every direction (right to left, downwards, up and to
+# the left), a spring support, a settlement and loads on several nodes.
+FRAME = [
+    (0.0, 0.0, 0.0, 4.0, E, I, S, 0, 0),  # up
+    (6.0, 4.0, 6.0, 0.0, E, 2 * I, S, 0.8, 0.3),  # down
+    (6.0, 4.0, 0.0, 4.0, E, I, S, 0, 0),  # right to left
+    (6.0, 4.0, 11.0, 4.0, E, I, S, 0, 0),  # left to right
+    (11.0, 0.0, 11.0, 4.0, E, I, S, 0.8, 0.2),  # up
+    (6.0, 0.0, 0.0, 4.0, E, I / 10, S / 2, 0, 0),  # up and to the left (brace)
+    (11.0, 4.0, 6.0, 0.0, E, I / 10, S / 2, 0, 0),  # down and to the left (brace)
+]
+SUPPORTS = {
+    (0.0, 0.0): [("fix", 0.0)] * 3,
+    (6.0, 0.0): [("fix", 0.0), ("fix", -0.004), ("spring", 5e3, 0.0)],  # a settlement, a rotational spring
+    (11.0, 0.0): [("spring", 2e4, 0.0), ("fix", 0.0), ("spring", 0.0, 0.0)],  # a horizontal spring, a pin
+    (0.0, 4.0): [("spring", 0.0, 25.0), ("spring", 0.0, -60.0), ("spring", 0.0, 0.0)],
+    (11.0, 4.0): [("spring", 0.0, 0.0), ("spring", 0.0, -80.0), ("spring", 0.0, 15.0)],
+}
+
+
+def test_frame_of_every_orientation_against_an_independent_solve():
+    model, nodes = build(FRAME, SUPPORTS)
+    model.solve_statique()
+    points, index, u, f = oracle(FRAME, SUPPORTS)
+    for p in points:
+        for j, d in enumerate(nodes[p].ddls):
+            assert value(d.u) == pytest.approx(u[index[p] + j], rel=1e-9, abs=1e-13)
+            assert value(d.f) == pytest.approx(f[index[p] + j], rel=1e-9, abs=1e-8)
+    # The settlement is met, and the spring DOFs carry f = P − k·u.
+    assert value(nodes[(6.0, 0.0)].ddls[1].u) == -0.004
+    sp = nodes[(11.0, 0.0)].ddls[0]
+    assert value(sp.f) == pytest.approx(-2e4 * value(sp.u), rel=1e-12)
+    # Global equilibrium: the nodal forces (loads and reactions) sum to zero, moments about O too.
+    fx = sum(value(nodes[p].ddls[0].f) for p in points)
+    fy = sum(value(nodes[p].ddls[1].f) for p in points)
+    mz = sum(value(nodes[p].ddls[2].f) + p[0] * value(nodes[p].ddls[1].f) - p[1] * value(nodes[p].ddls[0].f)
+             for p in points)
+    assert abs(fx) < 1e-8 and abs(fy) < 1e-8 and abs(mz) < 1e-7
+    # Without span loads each beam carries one normal and one shear force, and its moment
+    # varies linearly: MZB − MZA = TY·L.
+    for b in model.elements:
+        s = b.sol.A.ravel()
+        assert s[0] == pytest.approx(s[3], abs=1e-7)
+        assert s[1] == pytest.approx(s[4], abs=1e-7)
+        assert s[5] - s[2] == pytest.approx(s[1] * b.L, abs=1e-6)
+
+
+def test_rebound_eqsys_receives_the_dense_matrices():
+    seen = []
+
+    def spy(K, D, A, B, C):
+        seen.append((K, D, A, B, C))
+        return native(K, D, A, B, C)
+
+    native = modele.eqsys
+    model, nodes = build(FRAME, SUPPORTS)
+    model.solve_statique()
+    sparse = [value(d.u) for d in model.ddls]
+    modele.eqsys = spy
+    try:
+        model2, _ = build(FRAME, SUPPORTS)
+        model2.solve_statique()
+    finally:
+        modele.eqsys = native
+    K, D, A, B, C = seen[0]
+    n = len(model2.ddls)
+    assert all(type(x) is np.matrix for x in (K, D, A, B, C))
+    assert K.shape == D.shape == A.shape == (n, n) and C.shape == (n, 1)
+    assert np.array_equal(D, np.eye(n))
+    np.testing.assert_allclose(K, K.T, rtol=1e-12, atol=1e-6)
+    np.testing.assert_allclose([value(d.u) for d in model2.ddls], sparse, rtol=1e-9, atol=1e-14)
+
+
+def test_numbering_assembly_and_report_order():
+    A, B, C = Noeud(Point(0, 0, 0), "A"), Noeud(Point(2, 0, 0), "B"), Noeud(Point(2, 3, 0), "C")
+    p1, p2 = Poutre(A, B, "AB"), Poutre(C, B, "CB")
+    for p in (p1, p2):
+        p.setCarac(E, I, S)
+    model = Modele()
+    assert str(model) == "\nRESULTATS AUX DDL\n*------------------*\n\nRESULTATS AUX MAILLES\n*-------------------*"
+    model.add(p1)
+    model.add(p2)
+    model.add(p2)  # twice: its stiffness counts twice, D is unchanged
+    with pytest.raises(ValueError, match="is not in list"):
+        model.assemblage("KelemGL")
+    model.ass_ddl_()
+    assert [id(d) for d in model.ddls] == [id(d) for d in A.ddls + B.ddls + C.ddls]
+    K = model.assemblage("KelemGL")
+    D = model.assemblage("DelemGL", somme=False)
+    assert type(K) is np.matrix and K.shape == (9, 9)
+    assert np.array_equal(D, np.eye(9))
+    iB, iC = [3, 4, 5], [6, 7, 8]
+    expected = 2 * p2.KelemGL()
+    np.testing.assert_allclose(K[np.ix_(iC + iB, iC + iB)] - np.pad(p1.KelemGL()[3:, 3:], ((3, 0), (3, 0))),
+                               expected, atol=1e-6)
+    with pytest.raises(AttributeError):
+        model.assemblage("nothing")
+    Am, Bm, Cm = model.conditionsLim()
+    assert Am.shape == Bm.shape == (9, 9) and Cm.shape == (9, 1) and type(Cm) is np.matrix
+    A.setAppuis([True, True, True])
+    C.setAppuis([True, True, False])
+    B.setForce([10.0, -5.0, 0.0])
+    model.solve_statique()
+    text = str(model)
+    lines = text.split("\n")
+    assert lines[:3] == ["", "RESULTATS AUX DDL", "*------------------*"]
+    assert lines[3:12] == [str(d) for d in model.ddls]
+    assert lines[12:15] == ["", "RESULTATS AUX MAILLES", "*-------------------*"]
+    assert "\n".join(lines[15:]) == "\n".join(str(e) for e in (p1, p2, p2))
+
+
+def test_changed_loads_solve_again():
+    """Replacing a node's DOF objects (new supports or loads) used to leave the old ones in the
+    numbering with zero rows, and the next solve failed."""
+    model, nodes = cantilever([0.0, -10.0, 0.0], n=2)
+    model.solve_statique()
+    first = value(nodes[-1].ddls[1].u)
+    kept = [id(d) for d in model.ddls[:6]]
+    nodes[-1].setForce([0.0, -10.0, 0.0])  # the load doubles; the tip's DOF objects are new
+    model.solve_statique()
+    assert value(nodes[-1].ddls[1].u) == pytest.approx(2 * first, rel=1e-12)
+    assert len(model.ddls) == 9
+    assert [id(d) for d in model.ddls[:6]] == kept
+    assert [id(d) for d in model.ddls[6:]] == [id(d) for d in nodes[-1].ddls]
+
+
+@pytest.mark.parametrize("case", ["a = b = 0", "mechanism"])
+def test_singular_systems_raise_and_write_nothing(case):
+    model, nodes = cantilever([0.0, -10.0, 0.0])
+    if case == "a = b = 0":
+        nodes[1].ddls[0].b = 0
+    else:
+        for d in nodes[0].ddls:
+            d.a, d.b, d.c = 0, 1, 0  # nothing holds the beam
+    with pytest.raises(np.linalg.LinAlgError, match="Singular matrix"):
+        model.solve_statique()
+    assert len(model.ddls) == 6
+    assert all(d.u == 0.0 and d.f == 0.0 for d in model.ddls)
+    assert model.elements[0].sol == []
+
+
+def test_module_contents_and_docstrings():
+    import eqsys
+
+    assert [k for k in vars(modele) if not k.startswith("__")] == ["numpy", "eqsys", "Modele"]
+    assert modele.eqsys is eqsys.eqsys
+    assert Modele.add.__doc__ == "Ajout d'un élément au modèle"
+    assert Modele.solve_statique.__doc__ == "Résolution du cas de charge statique"
+    m = Modele()
+    assert m.ddls == [] and m.elements == [] and m.add(1) is None and m.elements == [1]
