@@ -2,7 +2,6 @@
 
 #include <pybind11/detail/exception_translation.h>
 
-#include <memory>
 #include <string>
 
 namespace brantel::enveloppe {
@@ -58,26 +57,13 @@ void add_function(py::handle cls, const char* name, std::vector<Param> params, B
 }
 
 void add_varargs(py::handle cls, const char* name, std::function<py::object(py::tuple)> body, const char* doc) {
-    auto f = std::make_unique<Varargs>();
-    f->name = name;
-    f->qualname = qualified(cls, name);
-    f->doc = std::string(name) + "(*args)\n--\n\n" + doc;
-    f->body = std::move(body);
-    f->def.ml_name = f->name.c_str();
-    f->def.ml_meth = reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&call_varargs));
-    f->def.ml_flags = METH_VARARGS | METH_KEYWORDS;
-    f->def.ml_doc = f->doc.c_str();
-    PyMethodDef* def = &f->def;
-    PyObject* raw = PyCapsule_New(f.get(), capsule_name, [](PyObject* cap) {
-        delete static_cast<Varargs*>(PyCapsule_GetPointer(cap, capsule_name));
-    });
-    if (!raw) throw py::error_already_set();
-    f.release();
-    py::object capsule = py::reinterpret_steal<py::object>(raw);
-    py::object function =
-        py::reinterpret_steal<py::object>(PyCMethod_New(def, capsule.ptr(), cls.attr("__module__").ptr(), nullptr));
+    auto* f = new Varargs{name, qualified(cls, name), std::string(name) + "(*args)\n--\n\n" + doc, std::move(body)};
+    py::capsule owner(f, capsule_name, [](void* p) { delete static_cast<Varargs*>(p); });
+    f->def = {f->name.c_str(), reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&call_varargs)),
+              METH_VARARGS | METH_KEYWORDS, f->doc.c_str()};
+    PyObject* function = PyCMethod_New(&f->def, owner.ptr(), cls.attr("__module__").ptr(), nullptr);
     if (!function) throw py::error_already_set();
-    set_method(cls, name, function);
+    set_method(cls, name, py::reinterpret_steal<py::object>(function));
 }
 
 }  // namespace brantel::enveloppe
