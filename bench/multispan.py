@@ -2,8 +2,9 @@
 sequence, each phase timed against a plain pandas/numpy transcription of the same steps."""
 import contextlib
 import io
-import itertools
 import os
+import pathlib
+import sys
 import tempfile
 
 import matplotlib
@@ -15,36 +16,19 @@ import pandas as pd  # noqa: E402
 import brantel.prec.multispan as ms  # noqa: E402
 from timing import median_seconds  # noqa: E402
 
+# The example's load model: dead load and traffic patterns through the three-moment equation.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "examples"))
+from beam_prestress import envelope  # noqa: E402
+
 SPANS = [32.0, 45.0, 46.0, 45.0, 32.0]
 STEP = 0.05
 SMIN, SMAX = -1.0, 18.0
 
 
-def envelope(x):
-    """Dead load 0.23 MN/m and traffic 0.11 MN/m on every pattern of spans (three moments)."""
-    n = len(SPANS) - 1
-    xs = np.concatenate([[0.0], np.cumsum(SPANS)])
-    cases = []
-    for pattern in itertools.product([0, 1], repeat=len(SPANS)):
-        w = [0.23 + 0.11 * p for p in pattern]
-        A = np.diag([2 * (SPANS[s] + SPANS[s + 1]) for s in range(n)])
-        for s in range(n - 1):
-            A[s, s + 1] = A[s + 1, s] = SPANS[s + 1]
-        b = [-(w[s] * SPANS[s] ** 3 + w[s + 1] * SPANS[s + 1] ** 3) / 4 for s in range(n)]
-        Ms = np.concatenate([[0.0], np.linalg.solve(A, b), [0.0]])
-        M = np.zeros_like(x)
-        for k, L in enumerate(SPANS):
-            t = x - xs[k]
-            inside = (t >= 0) & (t <= L)
-            M[inside] = (Ms[k] * (1 - t / L) + Ms[k + 1] * t / L + w[k] * t * (L - t) / 2)[inside]
-        cases.append(M)
-    return np.min(cases, axis=0), np.max(cases, axis=0)
-
-
 def tables():
     xs = np.concatenate([[0.0], np.cumsum(SPANS)])
     x = np.round(np.arange(0.0, xs[-1] + STEP / 2, STEP), 9)
-    Mmin, Mmax = envelope(x)
+    Mmin, Mmax = envelope(x, SPANS)
     Moments = pd.DataFrame({"XX": x, "Mmin": Mmin, "Mmax": Mmax, "F": 60.0})
     pier = (xs > 0) & (xs < xs[-1])
     Carac = pd.DataFrame({"XX": xs, "APPUI": 1, "B": np.where(pier, 8.6, 6.8), "I": np.where(pier, 13.5, 6.9),

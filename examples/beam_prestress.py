@@ -27,19 +27,21 @@ def read_table(name):
     return pd.read_csv(os.path.join("beam", name), sep=" *; *", engine="python", comment="#")
 
 
-def envelope(x):
-    """Mmin, Mmax over dead load plus traffic on every pattern of spans: support moments from the
-    three-moment equation (constant EI), sagging positive."""
-    ends = np.concatenate([[0.0], np.cumsum(SPANS)])
+def envelope(x, spans=SPANS, g=G, q=Q):
+    """Mmin, Mmax over dead load g plus traffic q on every pattern of spans: support moments from
+    the three-moment equation (constant EI, ends free of moment), sagging positive."""
+    n = len(spans) - 1
+    ends = np.concatenate([[0.0], np.cumsum(spans)])
+    A = np.diag([2 * (spans[s] + spans[s + 1]) for s in range(n)])
+    for s in range(n - 1):
+        A[s, s + 1] = A[s + 1, s] = spans[s + 1]
     cases = []
-    for pattern in itertools.product([0, 1], repeat=len(SPANS)):
-        w = [G + Q * p for p in pattern]
-        L1, L2, L3 = SPANS
-        A = np.array([[2 * (L1 + L2), L2], [L2, 2 * (L2 + L3)]])
-        b = [-(w[0] * L1**3 + w[1] * L2**3) / 4, -(w[1] * L2**3 + w[2] * L3**3) / 4]
+    for pattern in itertools.product([0, 1], repeat=len(spans)):
+        w = [g + q * p for p in pattern]
+        b = [-(w[s] * spans[s] ** 3 + w[s + 1] * spans[s + 1] ** 3) / 4 for s in range(n)]
         Ms = np.concatenate([[0.0], np.linalg.solve(A, b), [0.0]])
         M = np.zeros_like(x)
-        for k, L in enumerate(SPANS):
+        for k, L in enumerate(spans):
             t = x - ends[k]
             inside = (t >= 0) & (t <= L)
             M[inside] = (Ms[k] * (1 - t / L) + Ms[k + 1] * t / L + w[k] * t * (L - t) / 2)[inside]

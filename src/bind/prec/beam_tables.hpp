@@ -4,6 +4,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "beam/column.hpp"
@@ -19,6 +21,11 @@ inline Column column(py::handle table, const char* name) { return to_doubles(tab
 // table[name] = values: replaces the column in its place, or appends it at the right end.
 inline void set_column(py::handle table, const char* name, const Column& values) {
     table[py::str(name)] = to_array(values);
+}
+
+// Several columns, written in the order given.
+inline void set_columns(py::handle table, std::initializer_list<std::pair<const char*, const Column*>> columns) {
+    for (const auto& [name, values] : columns) set_column(table, name, *values);
 }
 
 // table.loc[[0, 1, ..., N - 1], name] for the N rows of the table, by label (pandas' KeyError

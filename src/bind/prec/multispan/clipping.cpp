@@ -12,10 +12,7 @@ void ecretage(py::object Moments, py::object Carac, py::object d_ecret_ap, py::o
     // Computed in full before anything is written: a window without rows leaves the table as it was.
     const beam::ClippedZone c = beam::clip_zone(column(Moments, "XX"), column(Moments, "e1"), column(Moments, "e2"),
                                                 supports, number(d_ecret_ap), number(d_ecret_trav));
-    set_column(Moments, "e1mod", c.e1mod);
-    set_column(Moments, "e2mod", c.e2mod);
-    set_column(Moments, "e1", c.e1mod);
-    set_column(Moments, "e2", c.e2mod);
+    set_columns(Moments, {{"e1mod", &c.e1mod}, {"e2mod", &c.e2mod}, {"e1", &c.e1mod}, {"e2", &c.e2mod}});
 }
 
 }  // namespace

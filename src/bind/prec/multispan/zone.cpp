@@ -35,12 +35,8 @@ void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::o
     const SectionColumns c(Moments);
     const Column F = column(Moments, "F");
     const beam::Zone z = beam::tendon_zone(c.sections(), c.Mmin, c.Mmax, F, number(smin), number(smax));
-    set_column(Moments, "cmin", z.cmin);
-    set_column(Moments, "cmax", z.cmax);
-    set_column(Moments, "e1", z.e1);
-    set_column(Moments, "e2", z.e2);
-    set_column(Moments, "e1avt", z.e1);
-    set_column(Moments, "e2avt", z.e2);
+    set_columns(Moments, {{"cmin", &z.cmin}, {"cmax", &z.cmax}, {"e1", &z.e1}, {"e2", &z.e2}, {"e1avt", &z.e1},
+                          {"e2avt", &z.e2}});
 }
 
 }  // namespace
