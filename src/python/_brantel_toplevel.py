@@ -7,6 +7,7 @@ classes are the same under both names.  Nothing is imported until such a name is
 """
 import importlib
 import importlib.abc
+import importlib.machinery
 import importlib.util
 import sys
 
@@ -32,6 +33,43 @@ class _AliasFinder(importlib.abc.MetaPathFinder, importlib.abc.Loader):
         pass
 
 
+# Extension modules that do something when run as the main program (python -m). runpy needs a
+# code object, which an extension module lacks: their loader gains get_code, returning this
+# code, while an import loads the module exactly as before and runs nothing.
+MAIN_CODE = {
+    "brantel.elements.cable": "from brantel.elements.cable import *\nimport unittest\nunittest.main()\n",
+}
+
+
+class _RunnableLoader(importlib.abc.Loader):
+    def __init__(self, loader, code):
+        self._loader, self._code = loader, code
+
+    def create_module(self, spec):
+        return self._loader.create_module(spec)
+
+    def exec_module(self, module):
+        self._loader.exec_module(module)
+
+    def is_package(self, name):
+        return False
+
+    def get_code(self, name):
+        return compile(self._code, f"<{name} as main>", "exec")
+
+
+class _MainFinder(importlib.abc.MetaPathFinder):
+    def find_spec(self, name, path, target=None):
+        if name not in MAIN_CODE:
+            return None
+        spec = importlib.machinery.PathFinder.find_spec(name, path)
+        if spec is not None and spec.loader is not None:
+            spec.loader = _RunnableLoader(spec.loader, MAIN_CODE[name])
+        return spec
+
+
 def install():
     if not any(isinstance(f, _AliasFinder) for f in sys.meta_path):
         sys.meta_path.append(_AliasFinder())
+    if not any(isinstance(f, _MainFinder) for f in sys.meta_path):
+        sys.meta_path.insert(0, _MainFinder())
