@@ -87,6 +87,50 @@ def test_length_and_normalisation():
     assert coords(null) == (0, 0, 0) and null.norme() == 0.0
 
 
+@pytest.mark.parametrize("v", [(0.3, -1.2, 2.5), (3.0, 4.0, 0.0), (1e-150, 1.0, -7.0), (-2.0, 1e10, 3.0)])
+def test_normalising_an_ordinary_vector_divides_by_its_length(v):
+    p = Point(*v)
+    p.normer()
+    n = math.sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])
+    assert coords(p) == (v[0] / n, v[1] / n, v[2] / n)
+
+
+@pytest.mark.parametrize("scale", [1e-300, 1e300])
+@pytest.mark.parametrize("v", [(1.0, 0.0, 0.0), (3.0, 4.0, 0.0), (0.3, -1.2, 2.5)])
+def test_tiny_and_huge_vectors_give_unit_axes(scale, v):
+    n = math.sqrt(sum(c * c for c in v))
+    unit = [c / n for c in v]
+    big = [c * scale for c in v]
+    p = Point(*big)
+    p.normer()
+    assert coords(p) == pytest.approx(unit, rel=1e-15, abs=1e-16)
+    R = Repere(x=Point(*big))
+    assert coords(R.x) == pytest.approx(unit, rel=1e-15, abs=1e-16)
+    assert_orthonormal(R)
+    turned = Repere(x=Point(1.0, 2.0, 3.0)).rotate(Point(*big), 70.0)
+    assert_orthonormal(turned)
+    expected = Repere(x=Point(1.0, 2.0, 3.0)).rotate(Point(*unit), 70.0)
+    assert np.allclose([coords(a) for a in (turned.x, turned.y, turned.z)],
+                       [coords(a) for a in (expected.x, expected.y, expected.z)], rtol=0, atol=1e-15)
+
+
+@pytest.mark.parametrize(
+    "build",
+    [
+        lambda: Repere(x=Point(0, 0, 0)),
+        lambda: Repere(x=Point(0.0, -0.0, 0.0)),
+        lambda: Segment(Point(1, 2, 3), Point(1.0, 2.0, 3.0)).rep,
+        lambda: Repere(x=Point(1.0, 0.0, 0.0), y=Point(-2.0, 0.0, 0.0)),
+        lambda: Repere(y=Point(0, 0, 0), z=Point(0.0, 0.0, 1.0)),
+        lambda: Repere().rotate(Point(0, 0, 0), 30),
+        lambda: Repere(x=Point(1.0, 2.0, 3.0)).rotate(Point(0.0, 0.0, 0.0), 0.5, degres=False),
+    ],
+)
+def test_frames_need_directions(build):
+    with pytest.raises(ValueError, match="null"):
+        build()
+
+
 def test_project_is_onto_the_plane_normal_to_the_direction():
     p, q = Point(1.0, 2.0, 3.0), Point(1.0, 1.0, 0.0)
     r = p.project(q)

@@ -21,6 +21,14 @@ py::object make_repere(const Frame& R) { return py::cast(RepereObj{make_point(R.
 
 namespace {
 
+// a ^ b, the axis that completes two given axes; null when they are null or parallel, which
+// would leave a frame with a null axis.
+py::object third_axis(py::handle a, py::handle b) {
+    const Vec3 c = geometry::cross(vec_of(a), vec_of(b));
+    if (geometry::is_null(c)) raise(PyExc_ValueError, "a frame cannot be built from null or parallel axes");
+    return make_point(c);
+}
+
 // Axes given by keyword: none (global axes), x alone (completed), two (the third is their
 // vector product in cyclic order) or three (kept as given).
 RepereObj build_repere(py::object x, py::object y, py::object z) {
@@ -33,9 +41,9 @@ RepereObj build_repere(py::object x, py::object y, py::object z) {
         const Frame f = geometry::frame_along(vec_of(x));
         return {make_point(f.x), make_point(f.y), make_point(f.z)};
     }
-    if (hx && hy && !hz) return {x, y, make_point(geometry::cross(vec_of(x), vec_of(y)))};
-    if (!hx && hy && hz) return {make_point(geometry::cross(vec_of(y), vec_of(z))), y, z};
-    if (hx && !hy && hz) return {x, make_point(geometry::cross(vec_of(z), vec_of(x))), z};
+    if (hx && hy && !hz) return {x, y, third_axis(x, y)};
+    if (!hx && hy && hz) return {third_axis(y, z), y, z};
+    if (hx && !hy && hz) return {x, third_axis(z, x), z};
     if (hx && hy && hz) return {x, y, z};
     raise(PyExc_ValueError, "Repere needs its x axis, or two of its axes");
 }

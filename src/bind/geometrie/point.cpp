@@ -99,7 +99,7 @@ void bind_point(py::module_& m) {
             "normer",
             [](py::handle self) {
                 const Vec3 v = vec_of(self);
-                if (geometry::norm(v) == 0.0) return;  // a null vector has no direction to keep
+                if (geometry::is_null(v)) return;  // a null vector has no direction to keep
                 const Vec3 u = geometry::normalized(v);
                 PointObj& p = self.cast<PointObj&>();
                 p.x = py::float_(u.x);

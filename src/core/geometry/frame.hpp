@@ -22,9 +22,13 @@ Vec3 to_local(const Vec3& p, const Frame& R);
 // Throws std::domain_error for a null q.
 Vec3 project(const Vec3& p, const Vec3& q);
 
+// Unit vector along v, which must be a direction: std::domain_error `what` for the null vector.
+Vec3 direction(const Vec3& v, const char* what);
+
 // The frame of a direction v: x = v normalised; y = the part of the global Z axis square to x,
 // normalised; z = x ∧ y. When x lies along Z (its square part of Z shorter than
 // `vertical_tolerance`), y is the part of the global X axis square to x instead.
+// Throws std::domain_error for a null v.
 inline constexpr double vertical_tolerance = 1e-9;
 Frame frame_along(const Vec3& v);
 
@@ -32,6 +36,7 @@ Frame frame_along(const Vec3& v);
 Frame normalized(const Frame& R);
 
 // v turned by `angle` radians about the direction `axis` (right-hand rule, Rodrigues' formula).
+// Throws std::domain_error for a null axis.
 Vec3 rotate(const Vec3& v, const Vec3& axis, double angle);
 Frame rotate(const Frame& R, const Vec3& axis, double angle);
 

@@ -45,12 +45,23 @@ inline double dot(const Vec3& p, const Vec3& q) {
 
 inline double norm(const Vec3& p) { return std::sqrt(dot(p, p)); }
 
+// Every component zero: no direction at all (a vector of tiny components still has one, though
+// its norm underflows).
+inline bool is_null(const Vec3& p) { return p.x == 0.0 && p.y == 0.0 && p.z == 0.0; }
+
 // Unit vector along p; the null vector stays null, so a degenerate direction gives zero
-// components downstream instead of NaN.
+// components downstream instead of NaN. The vector is first brought to a largest component
+// near 1 by a power of two: the squares of components such as 1e-300 or 1e300 would underflow
+// or overflow, and an exact scaling leaves the result of every other vector unchanged to the bit.
 inline Vec3 normalized(const Vec3& p) {
-    const double n = norm(p);
-    if (n == 0.0) return p;
-    return {p.x / n, p.y / n, p.z / n};
+    if (is_null(p)) return p;
+    Vec3 q = p;
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+        const int e = std::ilogb(std::fmax(std::fabs(p.x), std::fmax(std::fabs(p.y), std::fabs(p.z))));
+        q = {std::scalbn(p.x, -e), std::scalbn(p.y, -e), std::scalbn(p.z, -e)};
+    }
+    const double n = norm(q);
+    return {q.x / n, q.y / n, q.z / n};
 }
 
 }  // namespace brantel::geometry
