@@ -157,3 +157,39 @@ def test_int_seg_is_needed_only_when_there_is_an_edge(monkeypatch):
     assert cara.equilibre(0, 0, 0.001, [[[0.0, 0.0]]], [lois.loiLIN(1.0)]) == (0, 0, 0)
     with pytest.raises(NameError, match="int_seg"):
         cara.equilibre(0, 0, 0.001, [cara.tole(0.4, 0.3)], [lois.loiLIN(1.0)])
+
+
+# ---- planes that are not finite ---------------------------------------------------------------
+
+def _python_laws():
+    """The laws of RC as lists of plain Python functions: equilibre's interpreter-level walk."""
+    import lois_reference as ref
+    concrete = [lambda e, f=f: f(e, 30, 0.002, 2) for f in
+                (ref.paraboleRect, ref.paraboleRect_p1, ref.paraboleRect_p2, ref.paraboleRect_p3)]
+    steel = [lambda e, f=f: f(e, 500, 200000) for f in
+             (ref.ElastoPlastique, ref.ElastoPlastique_p1, ref.ElastoPlastique_p2, ref.ElastoPlastique_p3)]
+    return [concrete] + [steel] * 4
+
+
+def _bits(values):
+    return [("nan" if math.isnan(v) else v) for v in values]
+
+
+@pytest.mark.parametrize("plane,undefined", [
+    ((math.nan, 0.0, 0.001), True), ((0.0, math.nan, 0.001), True), ((0.0, 0.0, math.nan), True),
+    ((0.0004, 0.003, math.nan), True), ((math.inf, 0.0, 0.001), True), ((0.0, -math.inf, 0.001), True),
+    ((0.0, 0.0, math.inf), False), ((0.0, 0.0, -math.inf), False), ((0.0, 0.001, math.inf), False),
+])
+def test_planes_that_are_not_finite_give_the_walks_resultants(plane, undefined):
+    toles, laws = RC
+    native = cara.equilibre(*plane, toles, laws)
+    walked = cara.equilibre(*plane, toles, _python_laws())
+    assert _bits(native) == _bits(walked)
+    # A strain that is not a number somewhere makes every resultant NaN, never the resultants of
+    # another plane; an infinite uniform strain gives each law's stress there.
+    assert all(math.isnan(v) for v in native) == undefined
+    if not undefined:
+        A = sum(polygon_moments(pts)[0] for pts in toles)
+        steel = 4 * polygon_moments(toles[1])[0]
+        stress = 30 if plane[2] > 0 else 0
+        assert native[0] == pytest.approx(stress * (A - steel) + math.copysign(500, plane[2]) * steel, rel=1e-12)

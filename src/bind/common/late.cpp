@@ -24,6 +24,16 @@ py::object LateName::get() const {
     raise(PyExc_NameError, std::string("name '") + name_ + "' is not defined");
 }
 
+PyObject* LateName::find() const {
+    PyObject* found = PyDict_GetItemWithError(dict_.ptr(), key_.ptr());
+    if (!found && !PyErr_Occurred()) {
+        PyObject* builtins = PyEval_GetBuiltins();
+        found = builtins ? PyDict_GetItemWithError(builtins, key_.ptr()) : nullptr;
+    }
+    if (!found) PyErr_Clear();
+    return found;
+}
+
 bool LateName::still_native() const {
     try {
         return is_native(get());

@@ -14,6 +14,9 @@ public:
 
     // The object the name is bound to now; NameError "name '...' is not defined" when unbound.
     py::object get() const;
+    // The object the name is bound to now (borrowed), or null when it is unbound or the lookup
+    // fails; never leaves an exception pending. For checks that only compare identities.
+    PyObject* find() const;
     // True when `obj` is the object the module bound at load (so the core may be called directly).
     bool is_native(py::handle obj) const { return obj.is(native_); }
     // True while the name is bound to the object the module bound at load; false once rebound or

@@ -9,37 +9,28 @@ namespace {
 // Type name of the lois law-list elements; a cheap guard before asking an object anything.
 constexpr const char* element_type_name = "brantel.section.lois.function";
 
-// `_native()` of one element: (family, order, p0, p1, p2, eps0, token) or None.
-bool read_element(PyObject* element, int order, laws::Law& law, PyObject*& token) {
-    if (std::strcmp(Py_TYPE(element)->tp_name, element_type_name) != 0) return false;
-    PyObject* t = PyObject_CallMethod(element, "_native", nullptr);
-    if (!t) {
+// The reader of the elements' type, asked of the first element met and kept with its type (the
+// type lives as long as the process). Null when `element` is not one of lois's elements.
+LawElementReader reader_for(PyObject* element) {
+    static PyTypeObject* known_type = nullptr;
+    static LawElementReader known_reader = nullptr;
+    PyTypeObject* type = Py_TYPE(element);
+    if (type == known_type) return known_reader;
+    if (std::strcmp(type->tp_name, element_type_name) != 0) return nullptr;
+    PyObject* capsule = PyObject_CallMethod(element, "_native_reader", nullptr);
+    if (!capsule) {
         PyErr_Clear();
-        return false;
+        return nullptr;
     }
-    py::object held = py::reinterpret_steal<py::object>(t);
-    if (!PyTuple_CheckExact(t) || PyTuple_GET_SIZE(t) != 7) return false;
-    long family = PyLong_AsLong(PyTuple_GET_ITEM(t, 0));
-    long got_order = PyLong_AsLong(PyTuple_GET_ITEM(t, 1));
-    if (PyErr_Occurred()) {
+    auto reader = reinterpret_cast<LawElementReader>(PyCapsule_GetPointer(capsule, law_reader_capsule));
+    Py_DECREF(capsule);
+    if (!reader) {
         PyErr_Clear();
-        return false;
+        return nullptr;
     }
-    if (got_order != order || family < 0 || family > static_cast<long>(laws::Family::Elasto2)) return false;
-    laws::Law read{static_cast<laws::Family>(family)};
-    for (int i = 0; i < 4; ++i) {
-        PyObject* x = PyTuple_GET_ITEM(t, 2 + i);
-        if (!PyFloat_CheckExact(x)) return false;
-        (i < 3 ? read.p[i] : read.eps0) = PyFloat_AS_DOUBLE(x);
-    }
-    PyObject* tok = PyTuple_GET_ITEM(t, 6);
-    if (order == 0) {
-        law = read;
-        token = tok;
-    } else if (tok != token || read.family != law.family) {
-        return false;
-    }
-    return true;
+    known_type = type;
+    known_reader = reader;
+    return reader;
 }
 
 }  // namespace
@@ -51,7 +42,16 @@ std::optional<laws::Law> native_law(py::handle law_list) {
     PyObject* token = nullptr;
     // The list owns its elements, and the token is held by each element: both stay alive here.
     for (int order = 0; order < 4; ++order) {
-        if (!read_element(PyList_GET_ITEM(list, order), order, law, token)) return std::nullopt;
+        PyObject* element = PyList_GET_ITEM(list, order);
+        const LawElementReader read = reader_for(element);
+        LawElement e;
+        if (!read || !read(element, &e) || e.order != order) return std::nullopt;
+        if (order == 0) {
+            law = e.law;
+            token = e.token;
+        } else if (e.token != token || e.law.family != law.family) {
+            return std::nullopt;
+        }
     }
     return law;
 }

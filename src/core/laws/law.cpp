@@ -1,6 +1,7 @@
 #include "laws/law.hpp"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "laws/concrete.hpp"
@@ -23,19 +24,22 @@ double Law::value(int order, double eps_given) const {
     return 0.0;
 }
 
-std::vector<double> Law::kinks() const {
-    std::vector<double> k;
+Kinks Law::kinks() const {
+    // Branch points in the law's own strain, before the offset: at most two.
+    std::array<double, 2> k{};
+    int n = 0;
     switch (family) {
         case Family::ParaboleRect:
-            k.push_back(0.0);
-            if (p[1] > 0.0) k.push_back(p[1]);
+            k[n++] = 0.0;
+            if (p[1] > 0.0) k[n++] = p[1];
             break;
         case Family::Sargin:
-            k.push_back(0.0);
+            k[n++] = 0.0;
             break;
         case Family::ElastoPlastique: {
             double ec = std::fabs(p[0] / p[1]);
             k = {-ec, ec};
+            n = 2;
             break;
         }
         case Family::Lin:
@@ -46,15 +50,16 @@ std::vector<double> Law::kinks() const {
             double centre = (hi + lo) / p[2] / 2;
             double ec = std::fabs((hi - p[2] * centre) / p[2]);
             k = {centre - ec, centre + ec};
+            n = 2;
             break;
         }
     }
-    std::vector<double> out;
-    for (double x : k) {
-        x += eps0;
-        if (std::isfinite(x) && (out.empty() || x != out.back())) out.push_back(x);
+    Kinks out;
+    for (int i = 0; i < n; ++i) {
+        const double x = k[i] + eps0;
+        if (std::isfinite(x) && (out.count == 0 || x != out.at[out.count - 1])) out.at[out.count++] = x;
     }
-    std::sort(out.begin(), out.end());
+    if (out.count == 2 && out.at[1] < out.at[0]) std::swap(out.at[0], out.at[1]);
     return out;
 }
 

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <exception>
-#include <vector>
+#include <span>
 
 namespace brantel::laws {
 
@@ -16,6 +16,13 @@ enum class Family { ParaboleRect, Sargin, ElastoPlastique, Lin, Elasto2 };
 // the interpreter, which raises (or answers) as the law itself does.
 struct Fault : std::exception {
     const char* what() const noexcept override { return "law evaluation left to the interpreter"; }
+};
+
+// The strains where a law changes branch: two at most.
+struct Kinks {
+    std::array<double, 2> at{};
+    int count = 0;
+    std::span<const double> view() const { return {at.data(), static_cast<std::size_t>(count)}; }
 };
 
 struct Law {
@@ -30,7 +37,7 @@ struct Law {
     // parameters; the concrete laws' integer 0 in tension comes back as 0.0. Throws Fault.
     double value(int order, double eps) const;
     // Strains, in the caller's eps (offset included), where the law changes branch; sorted.
-    std::vector<double> kinks() const;
+    Kinks kinks() const;
 };
 
 }  // namespace brantel::laws

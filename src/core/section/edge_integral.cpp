@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "laws/law.hpp"
 #include "section/gauss.hpp"
@@ -153,14 +154,29 @@ ApexIntegrals apex_integrals(const EdgeLaw& law, double s0, double s1) {
 }
 
 Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plane, const EdgeLaw& law) {
+    // The strain at the origin is epsm + courbx·0 + courby·0: not a number when a curvature is
+    // infinite. A strain that is not a number anywhere on the triangle leaves its stresses, and so
+    // the edge's shares, undefined: they are NaN rather than the shares of some other plane.
+    const bool finite_curvatures = std::isfinite(plane.courbx) && std::isfinite(plane.courby);
+    const double s0 = finite_curvatures ? plane.epsm : std::numeric_limits<double>::quiet_NaN();
+    const double s1 = plane.strain(x1, y1), s2 = plane.strain(x2, y2);
+    if (std::isnan(s0) || std::isnan(s1) || std::isnan(s2)) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan, nan};
+    }
     const double D = x1 * y2 - x2 * y1;  // twice the signed area of (origin, p1, p2)
     if (D == 0.0) return {};
     struct Vertex {
         double x, y, s;
     };
-    std::array<Vertex, 3> v{Vertex{0.0, 0.0, plane.epsm}, Vertex{x1, y1, plane.strain(x1, y1)},
-                            Vertex{x2, y2, plane.strain(x2, y2)}};
-    std::stable_sort(v.begin(), v.end(), [](const Vertex& a, const Vertex& b) { return a.s < b.s; });
+    std::array<Vertex, 3> v{Vertex{0.0, 0.0, s0}, Vertex{x1, y1, s1}, Vertex{x2, y2, s2}};
+    // By increasing strain, equal strains keeping their order (an insertion sort: stable, and
+    // free of the buffer std::stable_sort would allocate for every edge).
+    if (v[1].s < v[0].s) std::swap(v[0], v[1]);
+    if (v[2].s < v[1].s) {
+        std::swap(v[1], v[2]);
+        if (v[1].s < v[0].s) std::swap(v[0], v[1]);
+    }
     const Vertex &lo = v[0], &mid = v[1], &hi = v[2];
 
     Shares out;

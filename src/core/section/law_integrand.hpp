@@ -3,8 +3,6 @@
 // are integrated exactly wherever the branch is a polynomial or a power of (1 - eps/ec).
 #pragma once
 
-#include <vector>
-
 #include "laws/law.hpp"
 #include "section/edge_law.hpp"
 
@@ -18,14 +16,14 @@ public:
     double value(int order, double eps) const override { return law_.value(order, eps); }
     bool structured() const override { return structured_; }
     Branch branch_at(double eps) const override;
-    std::span<const double> kinks() const override { return kinks_; }
+    std::span<const double> kinks() const override { return kinks_.view(); }
     double strain_scale() const override { return scale_; }
 
     const laws::Law& law() const { return law_; }
 
 private:
     laws::Law law_;
-    std::vector<double> kinks_;
+    laws::Kinks kinks_;
     bool structured_ = false;
     double scale_ = 0.0;
 };

@@ -203,12 +203,12 @@ std::optional<py::object> native_search(Kind kind, const Objective& obj, py::han
         return std::nullopt;
     auto N = exact_number(obj.N), Mx = exact_number(obj.Mx), My = exact_number(obj.My);
     if (!N || !Mx || !My) return std::nullopt;
-    auto sec = native_section(obj.toles, obj.lois);
-    if (!sec) return std::nullopt;
+    section::Section sec;
+    if (!read_section(obj.toles, obj.lois, sec)) return std::nullopt;
     const bool deviee = kind == Kind::Deviee;
     auto f = [&](std::span<const double> x) {
         const section::Plane plane = deviee ? section::Plane{x[0], x[1], x[2]} : section::Plane{0.0, x[0], x[1]};
-        const section::Resultants r = sec->resultants(plane);
+        const section::Resultants r = sec.resultants(plane);
         if (r.edges == 0) throw laws::Fault();  // integer zeros: left to the interpreter's arithmetic
         return section::squared_distance(r.sums.n, r.sums.mx, r.sums.my, *N, *Mx, *My, deviee);
     };

@@ -27,10 +27,24 @@ py::object native_equilibre(py::handle courby, py::handle courbx, py::handle eps
                             py::handle lois) {
     auto cy = plain_number(courby), cx = plain_number(courbx), e = plain_number(epsm);
     if (!cy || !cx || !e) return {};
-    auto sec = native_section(toles, lois);
-    if (!sec) return {};
+    // Read afresh at every call (the caller's lists may have changed), into storage kept from
+    // the previous call; a call that would find it in use (from a finalizer run by the first
+    // read of a law type, say) takes storage of its own.
+    thread_local section::Section kept;
+    thread_local bool kept_in_use = false;
+    section::Section own;
+    section::Section& sec = kept_in_use ? own : kept;
+    const bool using_kept = &sec == &kept;
+    if (using_kept) kept_in_use = true;
+    struct Release {
+        bool active;
+        ~Release() {
+            if (active) kept_in_use = false;
+        }
+    } release{using_kept};
+    if (!read_section(toles, lois, sec)) return {};
     try {
-        section::Resultants r = sec->resultants({*cy, *cx, *e});
+        section::Resultants r = sec.resultants({*cy, *cx, *e});
         if (r.edges == 0) return py::make_tuple(0, 0, 0);
         return py::make_tuple(r.sums.n, r.sums.mx, r.sums.my);
     } catch (const laws::Fault&) {

@@ -14,8 +14,9 @@ namespace py = pybind11;
 // A float (subclasses read as float() reads them) or an int that a double holds exactly.
 std::optional<double> plain_number(py::handle x);
 
-// The contours and law lists paired as zip() pairs them; std::nullopt, with no exception
-// pending, when some piece is not plain.
-std::optional<section::Section> native_section(py::handle toles, py::handle lois);
+// Fills `out` with the contours and law lists paired as zip() pairs them; false, with no
+// exception pending, when some piece is not plain. Reads borrowed items only and allocates
+// nothing once `out` has held a section as large.
+bool read_section(py::handle toles, py::handle lois, section::Section& out);
 
 }  // namespace brantel::cara

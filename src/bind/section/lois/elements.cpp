@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "common/native_law.hpp"
 #include "common/number.hpp"
 #include "laws/law.hpp"
 #include "section/lois/functions.hpp"
@@ -121,31 +122,48 @@ PyObject* element_vectorcall(PyObject* self, PyObject* const* args, size_t nargs
     return guarded([&] { return evaluate_element(e, eps).release().ptr(); });
 }
 
-// (family, order, p0, p1, p2, eps0, token) when the section analysis may evaluate the law in
-// the core: the name still resolves to the module's own function (and Elasto2's inner name
-// too) and every held value is plain. The token, the shared argument tuple, tells the elements
-// of one builder call. None otherwise, never an exception.
-PyObject* element_native(PyObject* self, PyObject*) {
+// The element as the core may evaluate it: its law function still resolves to the module's own
+// (and Elasto2's inner name too) and every held value is plain. The token, the shared argument
+// tuple, tells the elements of one builder call. False otherwise, never an exception.
+bool describe(PyObject* self, LawElement* out) {
     const Element* e = as_element(self);
     const int id = id_of(e);
-    return guarded([&]() -> PyObject* {
-        py::object found;
-        try {
-            found = late_name(id).get();
-        } catch (py::error_already_set&) {
-            Py_RETURN_NONE;
-        }
-        std::array<double, 3> p{};
-        if (!native_chain(id, found) || !plain_params(id, held(e), p)) Py_RETURN_NONE;
-        double eps0 = 0.0;
-        if (e->builder->shifts) {
-            const std::optional<double> shift = plain_number(held(e)[3]);
-            if (!shift) Py_RETURN_NONE;
-            eps0 = *shift;
-        }
-        return Py_BuildValue("(iiddddO)", static_cast<int>(e->builder->family), e->order, p[0], p[1], p[2], eps0,
-                             e->args);
-    });
+    PyObject* found = late_name(id).find();
+    if (!found) return false;
+    std::array<double, 3> p{};
+    if (!native_chain(id, found) || !plain_params(id, held(e), p)) return false;
+    double eps0 = 0.0;
+    if (e->builder->shifts) {
+        const std::optional<double> shift = plain_number(held(e)[3]);
+        if (!shift) return false;
+        eps0 = *shift;
+    }
+    out->law = laws::Law{e->builder->family, p, eps0};
+    out->order = e->order;
+    out->token = e->args;
+    return true;
+}
+
+bool describe_guarded(PyObject* self, LawElement* out) {
+    try {
+        return describe(self, out);
+    } catch (...) {
+        PyErr_Clear();
+        return false;
+    }
+}
+
+// (family, order, p0, p1, p2, eps0, token) of describe(), or None.
+PyObject* element_native(PyObject* self, PyObject*) {
+    LawElement d;
+    if (!describe_guarded(self, &d)) Py_RETURN_NONE;
+    return Py_BuildValue("(iiddddO)", static_cast<int>(d.law.family), d.order, d.law.p[0], d.law.p[1], d.law.p[2],
+                         d.law.eps0, d.token);
+}
+
+// The reader of every element, for the section analysis of other extension modules.
+PyObject* element_native_reader(PyObject*, PyObject*) {
+    return PyCapsule_New(reinterpret_cast<void*>(&describe_guarded), law_reader_capsule, nullptr);
 }
 
 // The copy module treats functions as atoms, so copying a section that holds law lists shares
@@ -191,6 +209,7 @@ PyGetSetDef element_getset[] = {
 
 PyMethodDef element_methods[] = {
     {"_native", element_native, METH_NOARGS, nullptr},
+    {"_native_reader", element_native_reader, METH_NOARGS, nullptr},
     {"__copy__", element_copy, METH_NOARGS, nullptr},
     {"__deepcopy__", element_copy, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},
