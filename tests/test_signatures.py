@@ -114,3 +114,17 @@ def test_readme_import_line_from_the_repository_root():
     )
     assert done.returncode == 0, done.stderr
     assert not (ROOT / "brantel").exists()
+
+
+def test_defaults_that_are_not_literals():
+    import brantel.elements.planeframe as planeframe
+
+    init = inspect.signature(planeframe.Noeud).parameters
+    noeud = inspect.signature(planeframe.Noeud.__init__).parameters
+    assert list(init) == list(noeud)[1:]
+    # the class shows the real default objects; the method, which can only carry literals, "..."
+    for name, parameter in init.items():
+        if parameter.default is not inspect.Parameter.empty and not isinstance(
+            parameter.default, (type(None), bool, int, float, str)
+        ):
+            assert noeud[name].default is Ellipsis

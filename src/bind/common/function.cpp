@@ -2,6 +2,7 @@
 
 #include <pybind11/detail/exception_translation.h>
 
+#include <cmath>
 #include <memory>
 
 namespace brantel {
@@ -104,6 +105,16 @@ PyObject* call(PyObject* capsule, PyObject* const* args, Py_ssize_t nargs, PyObj
     }
 }
 
+// The interpreter reads a text signature's defaults back as literals: None, bools, ints,
+// finite floats, strings and bytes. Any other default is written as "...", which keeps the
+// signature readable by inspect (the class signature shows the real object, see signature_of).
+std::string default_text(py::handle value) {
+    PyObject* v = value.ptr();
+    const bool literal = v == Py_None || PyBool_Check(v) || PyLong_CheckExact(v) || PyUnicode_CheckExact(v) ||
+                         PyBytes_CheckExact(v) || (PyFloat_CheckExact(v) && std::isfinite(PyFloat_AS_DOUBLE(v)));
+    return literal ? py::repr(value).cast<std::string>() : "...";
+}
+
 // "name(self, a, b=default)\n--\n\n": the parameters as a def statement declares them.
 std::string text_signature(const Function& f) {
     std::string text = f.name + "(";
@@ -112,7 +123,7 @@ std::string text_signature(const Function& f) {
         text += f.name_at(p);
         if (f.default_at(p)) {
             text += '=';
-            text += py::repr(f.default_at(p)).cast<std::string>();
+            text += default_text(f.default_at(p));
         }
     }
     return text + ")\n--\n\n";
@@ -148,6 +159,20 @@ py::object make_function(const std::string& name, const std::string& qualname, p
 
 bool is_made_function(py::handle object) {
     return PyCFunction_Check(object.ptr()) && PyCapsule_IsValid(PyCFunction_GET_SELF(object.ptr()), capsule_name);
+}
+
+py::object signature_of(py::handle function, bool drop_self) {
+    auto* f = static_cast<Function*>(PyCapsule_GetPointer(PyCFunction_GET_SELF(function.ptr()), capsule_name));
+    if (!f) throw py::error_already_set();
+    py::module_ inspect = py::module_::import("inspect");
+    py::object Parameter = inspect.attr("Parameter");
+    py::list parameters;
+    for (size_t p = drop_self && f->with_self ? 1 : 0; p < f->total(); ++p) {
+        py::dict options;
+        if (f->default_at(p)) options["default"] = f->default_at(p);
+        parameters.append(Parameter(f->name_at(p), Parameter.attr("POSITIONAL_OR_KEYWORD"), **options));
+    }
+    return inspect.attr("Signature")(parameters);
 }
 
 }  // namespace brantel

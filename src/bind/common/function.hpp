@@ -43,6 +43,10 @@ py::object make_function(const std::string& name, const std::string& qualname, p
 // True for a function object made by make_function.
 bool is_made_function(py::handle object);
 
+// The inspect.Signature of a function made by make_function, with its real default objects;
+// `drop_self` leaves out the first parameter of a method.
+py::object signature_of(py::handle function, bool drop_self);
+
 namespace detail {
 template <class F>
 struct arity : arity<decltype(&F::operator())> {};

@@ -22,9 +22,7 @@ py::object init_signature() {
                        if (!a[0].is_none() || a[1].is_none()) return py::none();
                        py::object init = py::getattr(a[1], "__init__");
                        if (!is_made_function(init)) return py::none();
-                       py::object signature = py::module_::import("inspect").attr("signature")(init);
-                       py::list parameters(signature.attr("parameters").attr("values")());
-                       return signature.attr("replace")(py::arg("parameters") = parameters[py::slice(1, {}, {})]);
+                       return signature_of(init, true);
                    });
         return cls().release().ptr();
     }();
