@@ -75,6 +75,15 @@ def test_too_few_supports_change_nothing(clipped, workdir, capsys, rows, error):
     assert capsys.readouterr().out == "" and not (workdir / "sortie.csv").exists()
 
 
+def test_missing_zone_fails_before_anything_is_written(clipped, workdir, capsys):
+    M, C = clipped
+    M = M.drop(columns=["e1", "e2"])
+    with pytest.raises(KeyError, match="'e2'"):  # the first integrand reads F, e2, e1, I
+        ms.calcConcord(M, C)
+    assert "Beta" not in M.columns and "Beta" not in C.columns
+    assert capsys.readouterr().out == "" and not (workdir / "sortie.csv").exists()
+
+
 def test_singular_system(clipped, workdir):
     M, C = clipped
     M["e1"] = M["e2"]  # a zone of no width: every coefficient vanishes

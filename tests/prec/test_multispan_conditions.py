@@ -98,3 +98,17 @@ def test_symmetric_girder_gives_equal_end_span_forces(zoned, capsys):
     lines = [line for line in capsys.readouterr().out.splitlines() if "Travee" in line]
     assert len(lines) == 3 and lines[0][-8:] == lines[2][-8:]
     assert 0 < float(lines[0].split("=")[1]) < float(lines[1].split("=")[1])
+
+
+def test_lines_before_a_failure_stay_printed(zoned, capsys):
+    M, C = zoned
+    with pytest.raises(KeyError, match="'Mmax'"):
+        ms.calcP2(M.drop(columns="Mmax"), C)
+    out = capsys.readouterr().out.splitlines()
+    assert len(out) == 3 and out[2].startswith("   Travee 2  - F2 (min) = ")
+    # the last span without a row in its second half: the first two spans are reported
+    holed = M[M.XX < 115].reset_index(drop=True)
+    with pytest.raises(ValueError, match=r"min\(\) arg is an empty sequence"):
+        ms.calcP3(holed, C)
+    out = capsys.readouterr().out.splitlines()
+    assert [line[:20] for line in out[2:]] == ["   Travee 1  - F3 = ", "   Travee 2  - F3 = "]

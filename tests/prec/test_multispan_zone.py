@@ -56,6 +56,26 @@ def test_empty_table(capsys):
     assert list(M.columns[-6:]) == ["cmin", "cmax", "e1", "e2", "e1avt", "e2avt"] and len(M) == 0
 
 
+def test_a_table_without_rows_needs_no_column(capsys):
+    M = pd.DataFrame()
+    ms.calcP1(M, 0, 20)
+    out = capsys.readouterr().out.splitlines()
+    assert out[3:5] == ["   F1min =    0.000 MN", "   F1max =      inf MN"] and out[-1] == "   -> Ok !"
+    ms.calcfuseau(M, None, 0, 20)
+    assert list(M.columns) == ["cmin", "cmax", "e1", "e2", "e1avt", "e2avt"]
+    assert (M.dtypes == np.float64).all()
+
+
+def test_a_missing_column_fails_after_the_title(capsys):
+    M = section_table([0.0], [1.0]).drop(columns=["I", "v"])
+    with pytest.raises(KeyError, match="'I'"):  # the first one the row formulas meet
+        ms.calcP1(M, 0, 20)
+    assert capsys.readouterr().out == "\nCondition d'ouverture du fuseau :\n"
+    with pytest.raises(KeyError, match="'I'"):
+        ms.calcfuseau(M, None, 0, 20)
+    assert "cmin" not in M.columns
+
+
 def test_core_limits_reduce_to_the_central_core(zoned):
     M, _ = zoned
     M2 = M[["XX", "Mmin", "Mmax", "F", "B", "I", "v", "v'"]].copy()

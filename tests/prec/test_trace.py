@@ -62,7 +62,9 @@ def test_beyond_the_last_support_changes_nothing():
     pd.testing.assert_frame_equal(M, before)
 
 
-def test_empty_table():
-    M = pd.DataFrame({"XX": np.array([], float)})
-    trace.traceparabolique(M, supports([0.0, 6.0]), 4.0)
-    assert list(M.columns) == ["XX", "ycable"] and len(M) == 0
+@pytest.mark.parametrize("M, columns", [(pd.DataFrame({"XX": np.array([], float)}), ["XX", "ycable"]),
+                                        (pd.DataFrame(), ["ycable"])])
+def test_empty_table(M, columns):
+    # no row reads XX or the supports, and none turns the integer start value into floats
+    trace.traceparabolique(M, None, 4.0)
+    assert list(M.columns) == columns and len(M) == 0 and M.ycable.dtype == np.int64

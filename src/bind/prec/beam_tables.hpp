@@ -5,6 +5,8 @@
 #include <pybind11/pybind11.h>
 
 #include <initializer_list>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,22 @@ inline Column column(py::handle table, const char* name) { return to_doubles(tab
 inline void set_column(py::handle table, const char* name, const Column& values) {
     table[py::str(name)] = to_array(values);
 }
+
+// Columns read on first use, each once: a computation that asks for them in the order a
+// row-by-row reading would meet them fails on the same missing column, after the same lines.
+class ColumnsOnDemand {
+public:
+    explicit ColumnsOnDemand(py::handle table) : table_(table) {}
+    const Column& operator[](const char* name) {
+        auto it = read_.find(name);
+        if (it == read_.end()) it = read_.emplace(name, column(table_, name)).first;
+        return it->second;
+    }
+
+private:
+    py::handle table_;
+    std::map<std::string, Column> read_;  // node-based: references stay valid as it grows
+};
 
 // Several columns, written in the order given.
 inline void set_columns(py::handle table, std::initializer_list<std::pair<const char*, const Column*>> columns) {

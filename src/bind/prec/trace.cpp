@@ -12,11 +12,13 @@ using namespace brantel;
 using namespace brantel::prec;
 
 void traceparabolique(py::object Moments, py::object CaracTrav, py::object h) {
-    const Column XX = column(Moments, "XX");
-    if (XX.empty()) {
-        Moments[py::str("ycable")] = py::float_(0.0);
+    // Without rows nothing is read, and the column keeps the integer type of its start value:
+    // no row turns it into floats.
+    if (py::len(Moments) == 0) {
+        Moments[py::str("ycable")] = py::int_(0);
         return;
     }
+    const Column XX = column(Moments, "XX");
     // A span reads the support after it: a table of fewer than two supports lacks label 1.
     if (py::len(CaracTrav) < 2) {
         PyErr_SetObject(PyExc_KeyError, py::int_(1).ptr());

@@ -1,53 +1,40 @@
 // Lower bounds of the prestress force: the concordance condition on the unclipped zone (per
 // pair of spans) and the condition that the tendon fits in the formwork (per span).
 #pragma once
-#include <vector>
-
 #include "beam/column.hpp"
 
 namespace brantel::beam {
 
-// One pair of spans about the support x2 (supports x1, x2, x3).
-struct PairForces {
-    double F2min;  // -J(Mmin/I) / J(cmin/I): the lower limit e1 of the zone kept concordant
-    double F2max;  // J(Mmax/I) / J(cmax/I)
-    double Je1, Je2;  // J(e1 F), J(e2 F)
-};
+// The force above which a limit of the zone, c - M/F, keeps the sign of J(c/I) over the pair
+// of spans x1-x2-x3: J(M/I) / J(c/I). The lower limit e1 = -cmin - Mmin/F bounds F by the
+// opposite of this ratio (taken with Mmin and cmin), the upper limit e2 by the ratio itself.
+double concordance_ratio(const Column& XX, const Column& M, const Column& c, const Column& I, double x1, double x2,
+                         double x3);
 
-struct ZoneColumns {
-    const Column& XX;
-    const Column& Mmin;
-    const Column& Mmax;
-    const Column& cmin;
-    const Column& cmax;
-    const Column& I;
-    const Column& e1;
-    const Column& e2;
-    const Column& F;
-};
+// J(XX, e F) over the pair of spans x1-x2-x3.
+double J_of_product(const Column& XX, const Column& e, const Column& F, double x1, double x2, double x3);
 
-// The forces of the pair of spans x1-x2-x3.
-PairForces concordance_pair(const ZoneColumns& c, double x1, double x2, double x3);
-
-// What the formwork condition reads at one support: its abscissa, v - d of its section and the
-// lower core limit cmin of the beam interpolated there.
+// What the formwork condition reads at one support: its abscissa, and v - d of its section
+// plus the lower core limit cmin of the beam there (the depth left to the pressure line when
+// the tendon lies high).
 struct SupportDepth {
     double x;
-    double v_minus_d;
-    double cmin;
+    double K;
 };
 
 struct FormworkColumns {
     const Column& XX;
-    const Column& Mmin;
     const Column& Mmax;
-    const Column& cmin;
-    const Column& cmax;
     const Column& vp;  // v'
     const Column& dp;  // d'
+    const Column& cmax;
+    const Column& Mmin;
 };
 
-// F3t of every span k = 1 ... N - 1, in order.
-std::vector<double> formwork_forces(const FormworkColumns& c, const std::vector<SupportDepth>& supports);
+enum class SpanKind { first, interior, last };
+
+// F3t of the span from the support `left` to the support `right`. EmptyWindow when the span or
+// one of its halves holds no row.
+double formwork_force(const FormworkColumns& c, const SupportDepth& left, const SupportDepth& right, SpanKind kind);
 
 }  // namespace brantel::beam

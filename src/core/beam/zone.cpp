@@ -1,12 +1,9 @@
 #include "beam/zone.hpp"
 
-#include <limits>
-
 namespace brantel::beam {
 
 Opening opening_condition(const Sections& s, const Column& Mmin, const Column& Mmax, double smin, double smax) {
     Opening o;
-    o.Fmax = std::numeric_limits<double>::infinity();
     for (std::size_t r = 0; r < Mmin.size(); ++r) {
         const double B = s.B[r], I = s.I[r], v = s.v[r], vp = s.vp[r];
         const double i = root(I / B);

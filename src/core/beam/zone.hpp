@@ -1,6 +1,8 @@
 // Opening condition of the tendon zone and the zone itself, from the stress limits smin, smax
 // (compression positive) and the section properties row by row.
 #pragma once
+#include <limits>
+
 #include "beam/column.hpp"
 
 namespace brantel::beam {
@@ -14,7 +16,7 @@ struct Sections {
 
 struct Opening {
     double F1 = 0.0;     // smallest force for which a tendon position exists everywhere
-    double Fmax;         // largest force the stress limits allow
+    double Fmax = std::numeric_limits<double>::infinity();  // largest force the stress limits allow
     double dsigmin = 0;  // stress range the moment range causes at the farther fibre
 };
 

@@ -31,8 +31,9 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     // The array library's own failures for a system without an interior support.
     if (N == 2) raise(PyExc_IndexError, "index -1 is out of bounds for axis 0 with size 0");
     if (N < 2) raise(PyExc_ValueError, "negative dimensions are not allowed");
-    const Column XX = column(Moments, "XX"), F = column(Moments, "F"), e1 = column(Moments, "e1"),
-                 e2 = column(Moments, "e2"), I = column(Moments, "I");
+    // In the order the first integrand F (e2 - e1) / I meets them.
+    const Column XX = column(Moments, "XX"), F = column(Moments, "F"), e2 = column(Moments, "e2"),
+                 e1 = column(Moments, "e1"), I = column(Moments, "I");
     const beam::ConcordanceSystem system =
         beam::concordance_system(XX, F, e1, e2, I, supports, number(b0), number(bn));
     py::object interp = names().np.get().attr("interp");

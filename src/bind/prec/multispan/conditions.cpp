@@ -7,25 +7,33 @@ namespace brantel::prec {
 
 namespace {
 
+// Each line is printed as soon as its value is known: a failure further on leaves the lines
+// before it on the console.
 void calcP2(py::object Moments, py::object Carac) {
     say("");
     say("Condition de concordance (sur fuseau non tronqué):");
-    const Column supports = by_label(Carac, "XX");
+    // Without a pair of spans no support is looked at.
+    const Column supports = py::len(Carac) >= 3 ? by_label(Carac, "XX") : Column();
+    ColumnsOnDemand c(Moments);
     double F2 = 0;
-    if (supports.size() >= 3) {
-        const Column XX = column(Moments, "XX"), Mmin = column(Moments, "Mmin"), Mmax = column(Moments, "Mmax");
-        const Column cmin = column(Moments, "cmin"), cmax = column(Moments, "cmax"), I = column(Moments, "I");
-        const Column e1 = column(Moments, "e1"), e2 = column(Moments, "e2"), F = column(Moments, "F");
-        const beam::ZoneColumns c{XX, Mmin, Mmax, cmin, cmax, I, e1, e2, F};
-        for (std::size_t k = 2; k < supports.size(); ++k) {
-            const beam::PairForces p = beam::concordance_pair(c, supports[k - 2], supports[k - 1], supports[k]);
-            const std::string travee = "   Travee " + std::to_string(k) + "  - ";
-            say(travee + "F2 (min) = " + f83(p.F2min));
-            if (p.F2min > F2) F2 = p.F2min;
-            say(travee + "F2 (max) = " + f83(p.F2max));
-            if (p.F2max > F2) F2 = p.F2max;
-            say(travee + "J(e1)= " + f83(p.Je1) + " J(e2)= " + f83(p.Je2));
-        }
+    for (std::size_t k = 2; k < supports.size(); ++k) {
+        const double x1 = supports[k - 2], x2 = supports[k - 1], x3 = supports[k];
+        const std::string travee = "   Travee " + std::to_string(k) + "  - ";
+        const Column& XX = c["XX"];
+        const Column& Mmin = c["Mmin"];
+        const Column& I = c["I"];
+        // The lower limit e1 = -cmin - Mmin/F stays concordant from -J(Mmin/I) / J(cmin/I) on.
+        const double F2min = -beam::concordance_ratio(XX, Mmin, c["cmin"], I, x1, x2, x3);
+        say(travee + "F2 (min) = " + f83(F2min));
+        if (F2min > F2) F2 = F2min;
+        const Column& Mmax = c["Mmax"];
+        const double F2max = beam::concordance_ratio(XX, Mmax, c["cmax"], I, x1, x2, x3);
+        say(travee + "F2 (max) = " + f83(F2max));
+        if (F2max > F2) F2 = F2max;
+        const Column& e1 = c["e1"];
+        const double Je1 = beam::J_of_product(XX, e1, c["F"], x1, x2, x3);
+        const double Je2 = beam::J_of_product(XX, c["e2"], c["F"], x1, x2, x3);
+        say(travee + "J(e1)= " + f83(Je1) + " J(e2)= " + f83(Je2));
     }
     say("");
     say("   F2    = " + f83(F2) + " MN");
@@ -35,21 +43,31 @@ void calcP3(py::object Moments, py::object Carac) {
     using namespace pybind11::literals;
     say("");
     say("Condition d'inscription du câble dans le coffrage");
-    const Column supports = by_label(Carac, "XX");
+    const std::size_t N = py::len(Carac);
     double F3 = 0;
-    if (!supports.empty()) {
-        const Column v = by_label(Carac, "v"), d = by_label(Carac, "d");
-        const Column XX = column(Moments, "XX"), cmin = column(Moments, "cmin");
+    if (N > 0) {
+        const Column supports = by_label(Carac, "XX"), v = by_label(Carac, "v"), d = by_label(Carac, "d");
+        ColumnsOnDemand c(Moments);
+        const Column& XX = c["XX"];
+        const Column& cmin = c["cmin"];
+        // At a support the tendon lies high: the top-fibre limit under Mmin bounds the pressure
+        // line at the lower core limit.
         py::object interp = names().np.get().attr("interp");
         const Column cmin_at = to_doubles(interp(to_array(supports), to_array(XX), to_array(cmin), "period"_a = py::none()));
         std::vector<beam::SupportDepth> depths;
-        for (std::size_t k = 0; k < supports.size(); ++k) depths.push_back({supports[k], v[k] - d[k], cmin_at[k]});
-        const Column Mmin = column(Moments, "Mmin"), Mmax = column(Moments, "Mmax"), cmax = column(Moments, "cmax");
-        const Column vp = column(Moments, "v'"), dp = column(Moments, "d'");
-        const std::vector<double> forces = beam::formwork_forces({XX, Mmin, Mmax, cmin, cmax, vp, dp}, depths);
-        for (std::size_t k = 0; k < forces.size(); ++k) {
-            say("   Travee " + std::to_string(k + 1) + "  - F3 = " + f83(forces[k]));
-            if (forces[k] > F3) F3 = forces[k];
+        for (std::size_t k = 0; k < N; ++k) depths.push_back({supports[k], v[k] - d[k] + cmin_at[k]});
+        for (std::size_t k = 1; k < N; ++k) {
+            const Column& Mmax = c["Mmax"];
+            const Column& vp = c["v'"];
+            const Column& dp = c["d'"];
+            const Column& cmax = c["cmax"];
+            const beam::FormworkColumns columns{XX, Mmax, vp, dp, cmax, c["Mmin"]};
+            // A single span takes the first-span form.
+            const beam::SpanKind kind =
+                k == 1 ? beam::SpanKind::first : (k == N - 1 ? beam::SpanKind::last : beam::SpanKind::interior);
+            const double F3t = beam::formwork_force(columns, depths[k - 1], depths[k], kind);
+            say("   Travee " + std::to_string(k) + "  - F3 = " + f83(F3t));
+            if (F3t > F3) F3 = F3t;
         }
     }
     say("");

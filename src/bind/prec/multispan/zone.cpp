@@ -7,20 +7,22 @@ namespace brantel::prec {
 
 namespace {
 
-struct SectionColumns {
-    Column B, I, v, vp, Mmin, Mmax;
-    explicit SectionColumns(py::handle Moments)
-        : B(column(Moments, "B")), I(column(Moments, "I")), v(column(Moments, "v")), vp(column(Moments, "v'")),
-          Mmin(column(Moments, "Mmin")), Mmax(column(Moments, "Mmax")) {}
-    beam::Sections sections() const { return {B, I, v, vp}; }
-};
-
+// The columns are read as the rows' formulas first meet them; a table without rows is not
+// read at all.
 void calcP1(py::object Moments, py::object smin, py::object smax) {
-    const SectionColumns c(Moments);
-    const double lo = number(smin), hi = number(smax);
-    const beam::Opening o = beam::opening_condition(c.sections(), c.Mmin, c.Mmax, lo, hi);
     say("");
     say("Condition d'ouverture du fuseau :");
+    const double lo = number(smin), hi = number(smax);
+    beam::Opening o;
+    if (py::len(Moments) > 0) {
+        ColumnsOnDemand c(Moments);
+        const Column& I = c["I"];
+        const Column& B = c["B"];
+        const Column& v = c["v"];
+        const Column& vp = c["v'"];
+        const Column& Mmax = c["Mmax"];
+        o = beam::opening_condition({B, I, v, vp}, c["Mmin"], Mmax, lo, hi);
+    }
     say("");
     say("   F1min = " + f83(o.F1) + " MN");
     say("   F1max = " + f83(o.Fmax) + " MN");
@@ -32,9 +34,17 @@ void calcP1(py::object Moments, py::object smin, py::object smax) {
 }
 
 void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::object smax) {
-    const SectionColumns c(Moments);
-    const Column F = column(Moments, "F");
-    const beam::Zone z = beam::tendon_zone(c.sections(), c.Mmin, c.Mmax, F, number(smin), number(smax));
+    beam::Zone z;
+    if (py::len(Moments) > 0) {
+        ColumnsOnDemand c(Moments);
+        const Column& I = c["I"];
+        const Column& B = c["B"];
+        const Column& F = c["F"];
+        const Column& v = c["v"];
+        const Column& vp = c["v'"];
+        const Column& Mmin = c["Mmin"];
+        z = beam::tendon_zone({B, I, v, vp}, Mmin, c["Mmax"], F, number(smin), number(smax));
+    }
     set_columns(Moments, {{"cmin", &z.cmin}, {"cmax", &z.cmax}, {"e1", &z.e1}, {"e2", &z.e2}, {"e1avt", &z.e1},
                           {"e2avt", &z.e2}});
 }
