@@ -18,7 +18,7 @@ import brantel.prec.trace as trace  # noqa: E402
 
 SPANS = [40.0, 55.0, 40.0]
 G, Q = 0.23, 0.11      # dead load and traffic, MN/m
-F = 48.0               # prestress force, MN
+F = 32.0               # prestress force, MN: just above the largest bound reported (F3)
 SMIN, SMAX = -1.0, 18.0  # allowed stresses, MPa (compression positive)
 STEP = 0.25            # m
 
