@@ -245,4 +245,4 @@ def test_missing_column_fails_in_the_lookup(tmp_path):
     with pytest.raises(KeyError, match="DCM"):
         run(m, tmp_path / "out")
     assert m.structure[0].uloc is not None and m.structure[1].uloc is None
-    assert output(tmp_path / "out", "Chargement.txt").startswith("E1 UNIF GL")  # what was written stays
+    assert list((tmp_path / "out").iterdir()) == []  # no half-written load lines

@@ -3,6 +3,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <span>
+#include <string>
 #include <vector>
 
 namespace brantel {
@@ -12,9 +14,29 @@ namespace py = pybind11;
 py::object read_semicolon_table(py::handle file);
 // The same with a comment character (read_csv's `comment`): from it to the end of a line is ignored.
 py::object read_semicolon_table(py::handle file, const char* comment);
-// The values of a column (or any sequence of numbers) as doubles, via numpy.asarray(..., float).
+
+using FloatArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+// numpy.asarray(values, float), C-contiguous. A value that is no number raises numpy's own
+// exception (pybind11's array_t::ensure would clear it and leave an internal error instead).
+FloatArray float_array(py::handle values);
+// The same; a failure also names `what` (a column, a file) and the first item that is no
+// number: "<numpy's message> (<what>, item <i>)", i from 0, of numpy's exception type and
+// chained to numpy's exception.
+FloatArray float_array(py::handle values, const std::string& what);
+// The values of a column (or any sequence of numbers) as doubles, via float_array.
 std::vector<double> to_doubles(py::handle values);
+std::vector<double> to_doubles(py::handle values, const std::string& what);
 // A new 1-D float array holding `values`.
 py::array_t<double> to_array(const std::vector<double>& values);
+
+using Labels = std::span<const char* const>;
+// Checks, right after reading `file` into `table`, that every cell of the columns `labels`
+// that the table has (a missing column is left to its first use) holds a number: a missing
+// value or a text that float() refuses raises ValueError
+// "<file>: column '<label>', data row <n>: missing value" (or "...: not a number: <repr>"),
+// n counted from 1 after the header line. `row` limits the check to that data row (from 0).
+void require_numbers(py::handle table, py::handle file, Labels labels);
+void require_numbers(py::handle table, py::handle file, Labels labels,
+                     py::ssize_t row);
 
 }  // namespace brantel

@@ -5,6 +5,7 @@
 #include "common/errors.hpp"
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
+#include "common/tables.hpp"
 #include "ventspectral/vent/parts.hpp"
 #include "wind/interp.hpp"
 
@@ -22,9 +23,7 @@ const std::vector<double>& TableCache::column(py::handle table, const char* labe
     Table& t = entry(table);
     auto found = t.columns.find(label);
     if (found != t.columns.end()) return found->second;
-    py::object values = table[py::str(label)];
-    auto array = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(values);
-    if (!array) throw py::error_already_set();
+    const FloatArray array = float_array(table[py::str(label)], std::string("column '") + label + "'");
     // numpy.interp's own refusals of a column that is not one-dimensional
     if (array.ndim() > 1) raise(PyExc_ValueError, "object too deep for desired array");
     if (array.ndim() < 1) raise(PyExc_ValueError, "object of too small depth for desired array");

@@ -8,6 +8,7 @@
 #include "common/text.hpp"
 #include "ventspectral/vent/coefficients.hpp"
 #include "ventspectral/vent/modal_access.hpp"
+#include "ventspectral/vent/outputs.hpp"
 #include "ventspectral/vent/parts.hpp"
 #include "wind/element_wind.hpp"
 #include "wind/modal.hpp"
@@ -89,7 +90,7 @@ struct Tables {
     py::list rows, names, defmod_rows, defmod_labels;
 };
 
-void write_tables(const Tables& t, py::handle path, const std::vector<py::object>& modes) {
+void write_tables(const Tables& t, py::handle path, const std::vector<py::object>& modes, Outputs& outputs) {
     py::module_ pd = py::module_::import("pandas");
     py::object result = pd.attr("DataFrame")(
         t.rows,
@@ -101,14 +102,14 @@ void write_tables(const Tables& t, py::handle path, const std::vector<py::object
         pd.attr("DataFrame")(t.defmod_rows,
                              py::arg("columns") = labels({"ELEMENT", "MODE", "Dlong", "Dtrans", "Rotation", "DepLongi"}),
                              py::arg("index") = t.defmod_labels);
-    result.attr("to_csv")(in_folder(path, "Caracteristiques.csv"), py::arg("sep") = ";");
-    forces_gen.attr("to_csv")(in_folder(path, "Forces_gen.csv"), py::arg("sep") = ";");
+    result.attr("to_csv")(outputs.temporary(in_folder(path, "Caracteristiques.csv")), py::arg("sep") = ";");
+    forces_gen.attr("to_csv")(outputs.temporary(in_folder(path, "Forces_gen.csv")), py::arg("sep") = ";");
     def_mod.attr("sort_index")(py::arg("inplace") = true);
-    def_mod.attr("to_csv")(in_folder(path, "Dep_mod.csv"), py::arg("sep") = ";");
+    def_mod.attr("to_csv")(outputs.temporary(in_folder(path, "Dep_mod.csv")), py::arg("sep") = ";");
 }
 
 // Everything after the load-line file is open; the file is closed by the caller.
-void compute_and_write(py::handle self, const std::vector<py::object>& a, py::handle chainepyth) {
+void compute_and_write(py::handle self, const std::vector<py::object>& a, py::handle chainepyth, Outputs& outputs) {
     apply_filter(self, a[0]);
     const wind::ModalOptions options{py::bool_(a[1]), py::bool_(a[2])};
     const double exp = as_double(a[4]);
@@ -160,16 +161,17 @@ void compute_and_write(py::handle self, const std::vector<py::object>& a, py::ha
         }
         ++ielem;
     }
-    write_tables(out, a[3], modes);
+    write_tables(out, a[3], modes, outputs);
 }
 
 py::object calc_coeff_mod(py::handle self, const std::vector<py::object>& a) {
-    // Opened first: a missing output folder stops the call before the model changes.
-    py::object chainepyth = py::module_::import("builtins").attr("open")(in_folder(a[3], "Chargement.txt"), "w");
+    Outputs outputs;
+    // Made first: a missing output folder stops the call before the model changes.
+    py::object chainepyth =
+        py::module_::import("builtins").attr("open")(outputs.temporary(in_folder(a[3], "Chargement.txt")), "w");
     try {
-        compute_and_write(self, a, chainepyth);
+        compute_and_write(self, a, chainepyth, outputs);
     } catch (...) {
-        // The lines of the elements done so far stay in the file.
         try {
             chainepyth.attr("close")();
         } catch (py::error_already_set&) {
@@ -177,6 +179,7 @@ py::object calc_coeff_mod(py::handle self, const std::vector<py::object>& a) {
         throw;
     }
     chainepyth.attr("close")();
+    outputs.commit();
     return py::none();
 }
 

@@ -13,16 +13,32 @@ namespace {
 
 py::object listdir(py::handle folder) { return py::module_::import("os").attr("listdir")(folder); }
 
+// The columns of the study's tables that hold numbers (the others are labels and codes).
+constexpr const char* type_columns[] = {"ANGLE", "CX", "CZ", "CL", "CM", "DCX", "DCZ", "DCM"};
+constexpr const char* scanlan_columns[] = {"Vred", "H1", "H2", "H3", "H4", "H5", "H6", "A1", "A2", "A3",
+                                           "A4",   "A5", "A6", "P1", "P2", "P3", "P4", "P5", "P6"};
+constexpr const char* geometry_columns[] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "B"};
+constexpr const char* modal_columns[] = {"FREQ", "MASSE", "AMOR"};
+
+// A table of the study whose given columns must hold numbers in every row, checked as it is
+// read: a damaged file stops the study here, not as NaN loads and responses in its outputs.
+py::object read_numbers(py::handle file, Labels labels, const char* comment = nullptr) {
+    py::object table = comment ? read_semicolon_table(file, comment) : read_semicolon_table(file);
+    require_numbers(table, file, labels);
+    return table;
+}
+
 // Every "CARACTY<code>" of the data folder, with its "SCANLANTY<code>" when there is one.
 void load_types(py::handle self, py::handle pathdon) {
     py::object fnmatch = names().fnmatch.get().attr("fnmatch");
     for (py::handle name : listdir(pathdon)) {
         if (!py::bool_(fnmatch(name, "CARACTY*")) || py::len(name) <= 7) continue;
         py::object code = name[py::slice(7, std::nullopt, std::nullopt)];
-        self.attr("tabTypes")[code] = read_semicolon_table(pathdon + name, "#");
+        self.attr("tabTypes")[code] =
+            read_numbers(pathdon + name, type_columns, "#");
         py::object scan = py::str("SCANLANTY") + code;
         if (contains(listdir(pathdon), scan)) {
-            self.attr("tabScan")[code] = read_semicolon_table(pathdon + scan, "#");
+            self.attr("tabScan")[code] = read_numbers(pathdon + scan, scanlan_columns, "#");
         } else {
             py::print(py::str("PAS DE COEFFICIENTS DE SCANLAN POUR LE TYPE ") + code);
         }
@@ -31,7 +47,7 @@ void load_types(py::handle self, py::handle pathdon) {
 
 // One Element per row of GEOMODE, with its midpoint in the wind frame and in global axes.
 void load_elements(py::handle self, py::handle case_folder) {
-    py::object geo = read_semicolon_table(in_folder(case_folder, "GEOMODE"));
+    py::object geo = read_numbers(in_folder(case_folder, "GEOMODE"), geometry_columns);
     const auto rows = py::len(geo);
     if (rows == 0) return;
     std::vector<py::list> column;
@@ -57,11 +73,13 @@ void load_elements(py::handle self, py::handle case_folder) {
 
 // Mode i from row i - 1 of CARACMODE and the file MODE<i>, while that file exists.
 void load_modes(py::handle self, py::handle case_folder) {
-    py::object table = read_semicolon_table(in_folder(case_folder, "CARACMODE"), "#");
+    py::object file = in_folder(case_folder, "CARACMODE");
+    py::object table = read_semicolon_table(file, "#");
     py::object folder = in_folder(case_folder, "");
     py::object Mode = names().Mode.get();
     for (long i = 1; contains(listdir(folder), py::str("MODE" + std::to_string(i))); ++i) {
         py::int_ row(i - 1);
+        require_numbers(table, file, modal_columns, i - 1);  // the rows of the modes only
         py::object pul = (PyNum(table.attr("FREQ")[row]) * 2 * std::numbers::pi).object();
         py::object mode = Mode(pul, table.attr("MASSE")[row], table.attr("AMOR")[row]);
         mode.attr("loaddef")(folder + py::str("MODE" + std::to_string(i)));

@@ -49,6 +49,9 @@ void bind_mode(py::module_& m) {
         cls, "loaddef", {param("file")},
         [](py::handle self, const std::vector<py::object>& a) {
             py::object table = read_semicolon_table(a[0]);
+            // Checked before the shapes change, so that a damaged file leaves the former ones.
+            require_numbers(table, a[0], translations);
+            require_numbers(table, a[0], rotations);
             py::dict dept, depr;
             py::setattr(self, "dept", dept);
             py::setattr(self, "depr", depr);

@@ -15,6 +15,7 @@
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
 #include "common/text.hpp"
+#include "ventspectral/vent/outputs.hpp"
 #include "ventspectral/vent/parts.hpp"
 #include "wind/response.hpp"
 
@@ -248,8 +249,10 @@ py::object calc_reponse(py::handle cls, py::handle self, py::handle path) {
 
     py::module_ pd = py::module_::import("pandas");
     py::object table = pd.attr("DataFrame")(rows, "columns"_a = result_columns());
-    table.attr("to_csv")(in_folder(path, "Coefficients.csv"), "sep"_a = ";", "index"_a = false);
-    table.attr("to_csv")(in_folder(path, "Coefficients.txt"), "sep"_a = "\t", "index"_a = false);
+    Outputs outputs;
+    table.attr("to_csv")(outputs.temporary(in_folder(path, "Coefficients.csv")), "sep"_a = ";", "index"_a = false);
+    table.attr("to_csv")(outputs.temporary(in_folder(path, "Coefficients.txt")), "sep"_a = "\t", "index"_a = false);
+    outputs.commit();
     return py::none();
 }
 
