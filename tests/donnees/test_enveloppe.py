@@ -269,3 +269,25 @@ def test_results_are_made_through_the_module_name(monkeypatch):
     monkeypatch.setattr(module, "Envel", Marked)
     a = Marked(tab=table([("E1", "N1", 1, 1.0, 1.0)]))
     assert all(type(r) is Marked for r in (a + a, a - a, 2 * a, a * a, a.env(a)))
+
+
+@pytest.mark.parametrize("rebound", ["subclass", "factory"])
+def test_product_tells_envelopes_from_numbers_whatever_the_module_name_holds(monkeypatch, rebound):
+    import brantel.donnees.enveloppe as module
+
+    made = []
+
+    class Marked(Envel):
+        def __init__(self, *args, **kwargs):
+            made.append(self)
+            super().__init__(*args, **kwargs)
+
+    def factory(tab):
+        made.append(tab)
+        return Envel(tab=tab)
+
+    a = envel([("E1", "N1", 1, 3.0, 2.0)])  # made before the name is rebound
+    monkeypatch.setattr(module, "Envel", Marked if rebound == "subclass" else factory)
+    assert rows_of(a * a) == [(("E1", "N1", 1), (9.0, 4.0))]
+    assert rows_of(a * -1) == [(("E1", "N1", -1), (-3.0, -2.0))]
+    assert len(made) == 2  # results still go through the name

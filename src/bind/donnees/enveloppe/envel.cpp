@@ -51,9 +51,10 @@ py::object scaled(py::handle a, py::handle b) {
 }
 
 // With another envelope, the product of the aligned tables term by term; with a number, the
-// same scaling as the number on the left.
-py::object product(py::handle a, py::handle b) {
-    if (py::isinstance(b, Envel.get())) return wrap(a.attr("table").attr("multiply")(b.attr("table")));
+// same scaling as the number on the left. An envelope is an instance of the class itself, not of
+// whatever the module's name holds now: a script may rebind that name to a subclass or a factory.
+py::object product(py::handle cls, py::handle a, py::handle b) {
+    if (py::isinstance(b, cls)) return wrap(a.attr("table").attr("multiply")(b.attr("table")));
     return scaled(a, b);
 }
 
@@ -84,7 +85,7 @@ void bind_envel(py::module_& m) {
         "Multiplication d'un scalaire avec un vecteur");
     add_function(
         cls, "__mul__", {param("a"), param("b")},
-        [](std::vector<py::object>& a) { return product(a[0], a[1]); },
+        [cls = py::object(cls)](std::vector<py::object>& a) { return product(cls, a[0], a[1]); },
         "Multiplication des coordonnées terme à terme\n"
         "        Pour avoir le produit scalaire, il faut prendre la somme (sum) du résultat");
     add_method(cls, "__str__", {}, [](py::handle self, const std::vector<py::object>&) {
