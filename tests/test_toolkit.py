@@ -24,3 +24,16 @@ def test_pool_runs_every_task_once_and_reports_the_first_failure(monkeypatch, th
         _toolkit.parallel_squares(100, 7)
     if threads:
         assert _toolkit.thread_count() == min(int(threads), os.cpu_count())
+
+
+def test_pool_survives_loops_in_quick_succession_and_after_idling(monkeypatch):
+    # Back-to-back loops meet workers still watching for work; a pause lets them fall asleep, and
+    # the next loop must wake them. Either way every task runs once.
+    import time
+    monkeypatch.setenv("BRANTEL_THREADS", "")
+    for n in list(range(1, 40)) * 5:
+        assert _toolkit.parallel_squares(n) == [i * i for i in range(n)]
+    time.sleep(0.05)
+    assert _toolkit.parallel_squares(500) == [i * i for i in range(500)]
+    with pytest.raises(RuntimeError, match="^task 3$"):
+        _toolkit.parallel_squares(64, 3)

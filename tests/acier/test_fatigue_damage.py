@@ -115,9 +115,13 @@ def test_zero_coefficient(laws):
                                                                                   fatigue.Detail(DSC=36))
 
 
+@pytest.mark.parametrize("threads", ["1", "3", ""])
 @pytest.mark.parametrize("law", ["Dirlik", "Holmes", "Bendat"])
 @pytest.mark.parametrize("borneDS, borneU", [(0, 0), (40.0, 0), (0, 12.5)])
-def test_Etot_is_the_interpreters(laws, law, borneDS, borneU):
+def test_Etot_is_the_interpreters(monkeypatch, laws, law, borneDS, borneU, threads):
+    # The inner integrals of an outer step run on the worker pool: the same bits and the same
+    # warnings, in the same order, whatever the number of threads.
+    monkeypatch.setenv("BRANTEL_THREADS", threads)
     args = (50, 0.02, laws[law], fatigue.Detail(DSC=36), fatigue.Ventm(6, 2), borneDS, borneU)
     assert recorded(lambda: fatigue.Etot(*args)) == recorded(lambda: ref.Etot(*args))
 

@@ -195,3 +195,14 @@ def test_spectrum_errors_pass_through_after_the_power():
 def test_nan_estimate_is_imprecise():
     with pytest.raises(ValueError, match="^Intégration imprécise de la DSP$"):
         fatigue.Dirlik(lambda n: math.nan)
+
+
+def test_narrow_band_squares_keep_the_interpreters_bits():
+    # Stress ranges whose square by the C library's pow (the interpreter's DS ** 2) is not DS * DS.
+    rng = np.random.default_rng(5)
+    ranges = [float(x) for x in rng.uniform(1.0, 400.0, 200_000) if float(x) ** 2 != float(x) * float(x)][:30]
+    assert len(ranges) == 30
+    law = fatigue.Bendat(1.0)
+    for DS in ranges:
+        assert law.p(DS, 0.5) == narrow_band_p(DS, 0.5)
+        assert law.p(DS, DS / 4) == narrow_band_p(DS, DS / 4)

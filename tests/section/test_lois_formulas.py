@@ -87,3 +87,22 @@ def test_keywords_reach_the_same_values():
     assert outcome(lois.Sargin_p3, k=1.5, ec=0.0022, fc=30, eps=0.001) == outcome(ref.Sargin_p3, 0.001, 30, 0.0022, 1.5)
     assert outcome(lois.Elasto2_p2, 0.01, E=200000.0, fymin=-300) == outcome(ref.Elasto2_p2, 0.01, 345, -300, 200000.0)
     assert outcome(lois.plastique, 0.01, 345, k=1.25) == outcome(ref.plastique, 0.01, 345, 210000000.0, 1.25)
+
+
+def squares_pow_rounds_apart(count=40, seed=3):
+    """Floats x whose x ** 2 (the C library's pow, as the interpreter computes it) is not x * x:
+    the rare squares lying nearest a midpoint between two doubles, where a fast square must defer
+    to pow."""
+    rng = np.random.default_rng(seed)
+    xs = rng.uniform(0.5, 2.0, 400_000) * 10.0 ** rng.integers(-6, 6, 400_000)
+    found = [float(x) for x in xs if float(x) * float(x) != float(x) ** 2]
+    assert len(found) >= count
+    return found[:count]
+
+
+@pytest.mark.parametrize("x", squares_pow_rounds_apart())
+def test_squares_keep_the_interpreters_bits_where_x_times_x_differs(x):
+    # E * eps**2 / 2 with E = 2 is eps**2 itself; the steel laws square on the same path.
+    assert lois.lin_p1(x, 2.0) == x ** 2 != x * x
+    assert lois.lin_p1(-x, 2.0) == x ** 2
+    assert lois.ElastoPlastique_p1(x, 1e300, 1.0) == ref.ElastoPlastique_p1(x, 1e300, 1.0) == 0.5 * x ** 2

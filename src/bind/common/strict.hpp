@@ -50,7 +50,7 @@ public:
             iv = -iv;
         }
         if (iv == 1.0) return negate ? -1.0 : 1.0;
-        const double r = c_pow(iv, iw);
+        const double r = py_float_pow(iv, iw);
         if (std::isinf(r)) throw NotPlainFloat{};  // OverflowError
         return negate ? -r : r;
     }

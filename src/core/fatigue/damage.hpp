@@ -8,8 +8,11 @@
 #pragma once
 #include <limits>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "fatigue/sn_curve.hpp"
+#include "parallel/pool.hpp"
 #include "quadrature/quadpack.hpp"
 
 namespace brantel::fatigue {
@@ -51,16 +54,32 @@ std::optional<T> endom(const T& U, const T& Tper, const T& a, const Law& law, co
 }
 
 // Total damage over `years` years of 365.25 days, the wind speeds integrated up to borneU.
+// The inner integrals of one outer rule are independent of one another: they run on the
+// worker pool, each reporting its quadratures to a list of its own, and the lists are then
+// reported in the order of the points, so that the value and the reports are those of the
+// integrals run one after the other, whatever the number of threads.
 template <class T, class Law, class Wind>
 T Etot(const T& years, const T& a, const Law& law, const T& n, const SNCurve<T>& curve, const Wind& wind,
        std::optional<double> borneDS, std::optional<double> borneU, const T& alpha, QuadObserver observe) {
-    auto edu = [&](double x) -> double {
+    auto edu = [&](double x, QuadObserver inner) -> double {
         const T U = x;
         const T Ts = years * 365.25 * 24 * 60 * 60;
-        const std::optional<T> D = endom(U, Ts, a, law, n, curve, borneDS, alpha, observe);
+        const std::optional<T> D = endom(U, Ts, a, law, n, curve, borneDS, alpha, inner);
         return static_cast<double>((D ? *D : T(0)) * wind.p(U));
     };
-    return integrate_to(edu, borneU, observe);
+    auto rule_points = [&](std::span<const double> x, std::span<double> fx) {
+        std::vector<std::vector<quadrature::Result>> reports(x.size());
+        parallel::for_each(x.size(), [&](std::size_t i) {
+            auto record = [&reports, i](const quadrature::Result& r) { reports[i].push_back(r); };
+            fx[i] = edu(x[i], record);
+        });
+        for (const auto& list : reports)
+            for (const quadrature::Result& r : list) observe(r);
+    };
+    const double b = borneU ? *borneU : std::numeric_limits<double>::infinity();
+    const quadrature::Result r = quadrature::quad(quadrature::BatchIntegrand(rule_points), 0.0, b);
+    observe(r);
+    return r.value;
 }
 
 }  // namespace brantel::fatigue

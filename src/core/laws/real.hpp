@@ -33,7 +33,7 @@ public:
         if (!std::isfinite(a.v_) || !std::isfinite(b.v_)) throw Fault();
         if (a.v_ == 0.0 && b.v_ < 0.0) throw Fault();
         if (a.v_ < 0.0 && b.v_ != std::floor(b.v_)) throw Fault();
-        double r = c_pow(a.v_, b.v_);
+        double r = py_float_pow(a.v_, b.v_);
         if (!std::isfinite(r)) throw Fault();  // OverflowError
         return r;
     }

@@ -25,31 +25,81 @@ namespace {
 
 thread_local bool inside_task = false;
 
+// Loops often follow one another closely (the inner integrals of one outer quadrature step,
+// then of the next): a thread that finds nothing to do watches for work this many rounds before
+// it sleeps, so that a loop costs a few microseconds rather than a wake-up of every thread.
+constexpr int spin_rounds = 20000;
+
+inline void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Spins until ready() holds or the rounds run out; tells which.
+template <class Ready>
+bool spin_until(Ready&& ready) {
+    for (int k = 0; k < spin_rounds; ++k) {
+        if (ready()) return true;
+        relax();
+    }
+    return ready();
+}
+
 // One loop in flight: tasks are claimed by index until none is left.
 struct Loop {
     std::size_t n = 0;
+    unsigned helpers = 0;  // workers of rank below this take part
     const std::function<void(std::size_t)>* body = nullptr;
     std::atomic<std::size_t> next{0};
-    std::size_t done = 0;  // guarded by Pool::mutex
+    std::atomic<std::size_t> done{0};
+    std::mutex failure_mutex;
     std::size_t failed_at = 0;
     std::exception_ptr failure;
 
-    // Claims and runs tasks; returns how many this thread ran.
-    std::size_t work(std::mutex& mutex) {
-        std::size_t ran = 0;
-        for (std::size_t i; (i = next.fetch_add(1)) < n; ++ran) {
+    void work() {
+        for (std::size_t i; (i = next.fetch_add(1)) < n;) {
             try {
                 (*body)(i);
             } catch (...) {
-                std::lock_guard lock(mutex);
+                std::lock_guard lock(failure_mutex);
                 if (!failure || i < failed_at) {
                     failure = std::current_exception();
                     failed_at = i;
                 }
             }
+            done.fetch_add(1);
         }
-        return ran;
     }
+};
+
+// Sleeping and waking: a thread that has spun in vain sleeps on a condition variable; one that
+// changes what a sleeper waits for notifies only when someone sleeps. The flag and the state are
+// sequentially consistent atomics, so either the sleeper sees the change or the changer sees the
+// sleeper; the notification happens under the mutex, so it cannot fall between the sleeper's
+// last look and its wait.
+class Sleep {
+public:
+    template <class Ready>
+    void wait(Ready&& ready) {
+        if (spin_until(ready)) return;
+        std::unique_lock lock(mutex_);
+        sleepers_.fetch_add(1);
+        cv_.wait(lock, ready);
+        sleepers_.fetch_sub(1);
+    }
+    void notify() {
+        if (sleepers_.load() == 0) return;
+        std::lock_guard lock(mutex_);
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::atomic<unsigned> sleepers_{0};
 };
 
 class Pool {
@@ -66,20 +116,18 @@ public:
         Loop loop;
         loop.n = n;
         loop.body = &body;
-        {
-            std::lock_guard lock(mutex_);
-            loop_ = &loop;
-            helpers_ = threads - 1;
-            ++generation_;
-        }
-        wake_.notify_all();
+        loop.helpers = threads - 1;
+        loop_.store(&loop);
+        generation_.fetch_add(1);
+        work_.notify();
         inside_task = true;
-        const std::size_t ran = loop.work(mutex_);
+        loop.work();
         inside_task = false;
-        std::unique_lock lock(mutex_);
-        loop.done += ran;
-        finished_.wait(lock, [&] { return loop.done == n && busy_ == 0; });
-        loop_ = nullptr;
+        // Every task has ended once `done` reaches n; the loop then leaves the pool's view, and
+        // lives on until no worker still holds it.
+        finished_.wait([&] { return loop.done.load() == n; });
+        loop_.store(nullptr);
+        finished_.wait([&] { return busy_.load() == 0; });
         if (loop.failure) std::rethrow_exception(loop.failure);
     }
 
@@ -95,30 +143,24 @@ private:
     void serve(unsigned rank) {
         inside_task = true;
         std::size_t seen = 0;
-        std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return generation_ != seen; });
-            seen = generation_;
-            if (!loop_ || rank >= helpers_) continue;
-            Loop* loop = loop_;
-            ++busy_;
-            lock.unlock();
-            const std::size_t ran = loop->work(mutex_);
-            lock.lock();
-            loop->done += ran;
-            --busy_;
-            finished_.notify_all();
+            work_.wait([&] { return generation_.load() != seen; });
+            seen = generation_.load();
+            // Counted busy before the loop is looked at: the caller clears the loop, then waits
+            // for no worker to be busy, so a loop seen here is still alive.
+            busy_.fetch_add(1);
+            if (Loop* loop = loop_.load(); loop && rank < loop->helpers) loop->work();
+            busy_.fetch_sub(1);
+            finished_.notify();
         }
     }
 
     std::mutex running_;
-    std::mutex mutex_;
-    std::condition_variable wake_, finished_;
     std::vector<std::thread> workers_;
-    Loop* loop_ = nullptr;
-    unsigned helpers_ = 0;
-    unsigned busy_ = 0;
-    std::size_t generation_ = 0;
+    std::atomic<Loop*> loop_{nullptr};
+    std::atomic<std::size_t> generation_{0};
+    std::atomic<unsigned> busy_{0};
+    Sleep work_, finished_;
 };
 
 }  // namespace

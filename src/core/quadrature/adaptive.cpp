@@ -218,17 +218,24 @@ done:
 
 }  // namespace
 
-Result qagse(Integrand f, double a, double b, const Options& options) {
+Result qagse(BatchIntegrand f, double a, double b, const Options& options) {
     return adaptive([&](double a1, double b1) { return qk21(f, a1, b1); }, a, b, 21, options);
 }
 
-Result qagie(Integrand f, double bound, int inf, const Options& options) {
+Result qagie(BatchIntegrand f, double bound, int inf, const Options& options) {
     const double boun = inf == 2 ? 0.0 : bound;
     return adaptive([&](double a1, double b1) { return qk15i(f, boun, inf, a1, b1); }, 0.0, 1.0,
                     inf == 2 ? 30 : 15, options);
 }
 
 Result quad(Integrand f, double a, double b, const Options& options) {
+    auto one_by_one = [&](std::span<const double> x, std::span<double> fx) {
+        for (std::size_t i = 0; i < x.size(); ++i) fx[i] = f(x[i]);
+    };
+    return quad(BatchIntegrand(one_by_one), a, b, options);
+}
+
+Result quad(BatchIntegrand f, double a, double b, const Options& options) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     if (a == b) return {};
     // Python's min and max: the first argument unless the second is strictly beyond it.

@@ -55,34 +55,38 @@ constexpr double wg15[8] = {
 
 }  // namespace
 
-RuleResult qk21(Integrand f, double a, double b) {
+RuleResult qk21(BatchIntegrand f, double a, double b) {
     double fv1[10], fv2[10];
     const double centr = 0.5 * (a + b);
     const double hlgth = 0.5 * (b - a);
     const double dhlgth = std::fabs(hlgth);
-    // The evaluation order (centre, Gauss pairs, then Kronrod pairs) is QUADPACK's: an
-    // integrand with side effects sees the same sequence of calls.
+    // The abscissae in QUADPACK's evaluation order (centre, Gauss pairs, then Kronrod pairs),
+    // so that an integrand with side effects sees the same sequence of calls; the values are
+    // then summed as QUADPACK sums them.
+    constexpr int pair_order[10] = {1, 3, 5, 7, 9, 0, 2, 4, 6, 8};
+    double x[21], fx[21];
+    x[0] = centr;
+    for (int k = 0; k < 10; ++k) {
+        const double absc = hlgth * xgk21[pair_order[k]];
+        x[1 + 2 * k] = centr - absc;
+        x[2 + 2 * k] = centr + absc;
+    }
+    f(x, fx);
     double resg = 0.0;
-    const double fc = f(centr);
+    const double fc = fx[0];
     double resk = wgk21[10] * fc;
     double resabs = std::fabs(resk);
-    // The pair of abscissae at xgk21[j]: Kronrod sums updated, sum of the two values returned.
-    auto pair = [&](int j) {
-        const double absc = hlgth * xgk21[j];
-        const double fval1 = f(centr - absc);
-        const double fval2 = f(centr + absc);
+    for (int k = 0; k < 10; ++k) {
+        const int j = pair_order[k];
+        const double fval1 = fx[1 + 2 * k];
+        const double fval2 = fx[2 + 2 * k];
         fv1[j] = fval1;
         fv2[j] = fval2;
         const double fsum = fval1 + fval2;
         resk = resk + wgk21[j] * fsum;
         resabs = resabs + wgk21[j] * (std::fabs(fval1) + std::fabs(fval2));
-        return fsum;
-    };
-    for (int j = 1; j <= 5; ++j) {
-        const double fsum = pair(2 * j - 1);
-        resg = resg + wg10[j - 1] * fsum;
+        if (k < 5) resg = resg + wg10[k] * fsum;
     }
-    for (int j = 1; j <= 5; ++j) pair(2 * j - 2);
     const double reskh = resk * 0.5;
     double resasc = wgk21[10] * std::fabs(fc - reskh);
     for (int j = 0; j < 10; ++j) resasc = resasc + wgk21[j] * (std::fabs(fv1[j] - reskh) + std::fabs(fv2[j] - reskh));
@@ -91,30 +95,49 @@ RuleResult qk21(Integrand f, double a, double b) {
     return {resk * hlgth, rule_error(resk, resg, hlgth, resabs, resasc), resabs, resasc};
 }
 
-RuleResult qk15i(Integrand f, double boun, int inf, double a, double b) {
+RuleResult qk15i(BatchIntegrand f, double boun, int inf, double a, double b) {
     double fv1[7], fv2[7];
     const double dinf = static_cast<double>(std::min(1, inf));
     const double centr = 0.5 * (a + b);
     const double hlgth = 0.5 * (b - a);
     const double tabsc0 = boun + dinf * (1.0 - centr) / centr;
-    double fval0 = f(tabsc0);
-    if (inf == 2) fval0 = fval0 + f(-tabsc0);
+    double absc1[7], absc2[7];
+    // The points in QUADPACK's evaluation order: the centre (and its mirror on the whole line),
+    // then for each pair its two points (and their mirrors).
+    const bool both = inf == 2;
+    const int per = both ? 2 : 1;
+    double x[30], fx[30];
+    int m = 0;
+    x[m++] = tabsc0;
+    if (both) x[m++] = -tabsc0;
+    for (int j = 0; j < 7; ++j) {
+        const double absc = hlgth * xgk15[j];
+        absc1[j] = centr - absc;
+        absc2[j] = centr + absc;
+        const double tabsc1 = boun + dinf * (1.0 - absc1[j]) / absc1[j];
+        const double tabsc2 = boun + dinf * (1.0 - absc2[j]) / absc2[j];
+        x[m++] = tabsc1;
+        x[m++] = tabsc2;
+        if (both) {
+            x[m++] = -tabsc1;
+            x[m++] = -tabsc2;
+        }
+    }
+    f({x, static_cast<std::size_t>(m)}, {fx, static_cast<std::size_t>(m)});
+    double fval0 = fx[0];
+    if (both) fval0 = fval0 + fx[1];
     const double fc = (fval0 / centr) / centr;
     double resg = wg15[7] * fc;
     double resk = wgk15[7] * fc;
     double resabs = std::fabs(resk);
     for (int j = 0; j < 7; ++j) {
-        const double absc = hlgth * xgk15[j];
-        const double absc1 = centr - absc;
-        const double absc2 = centr + absc;
-        const double tabsc1 = boun + dinf * (1.0 - absc1) / absc1;
-        const double tabsc2 = boun + dinf * (1.0 - absc2) / absc2;
-        double fval1 = f(tabsc1);
-        double fval2 = f(tabsc2);
-        if (inf == 2) fval1 = fval1 + f(-tabsc1);
-        if (inf == 2) fval2 = fval2 + f(-tabsc2);
-        fval1 = (fval1 / absc1) / absc1;
-        fval2 = (fval2 / absc2) / absc2;
+        const int at = per + 2 * per * j;
+        double fval1 = fx[at];
+        double fval2 = fx[at + 1];
+        if (both) fval1 = fval1 + fx[at + 2];
+        if (both) fval2 = fval2 + fx[at + 3];
+        fval1 = (fval1 / absc1[j]) / absc1[j];
+        fval2 = (fval2 / absc2[j]) / absc2[j];
         fv1[j] = fval1;
         fv2[j] = fval2;
         const double fsum = fval1 + fval2;

@@ -9,7 +9,7 @@ namespace brantel::section {
 
 double square(double x) {
     if (!std::isfinite(x)) throw laws::Fault();
-    const double r = c_pow(x, 2.0);
+    const double r = pow_square(x);
     if (!std::isfinite(r)) throw laws::Fault();
     return r;
 }
