@@ -59,3 +59,16 @@ def test_first_figure(designed, monkeypatch):
     assert moments.yaxis_inverted() and not tendon.yaxis_inverted()
     assert force.get_ylim()[0] == 0 and curves(force) == [("N", "k", "-")]
     assert moments.yaxis.get_major_formatter().fmt == "%d MNm" and tendon.yaxis.get_major_formatter().fmt == "%.2f m"
+
+
+@pytest.mark.parametrize("drop, error, drawn", [
+    (None, ValueError, 11),  # an empty table: the builtin min of the first x limits
+    ("Concordant", KeyError, 9),
+    ("XX", KeyError, 0),
+])
+def test_a_failure_leaves_the_figure_under_construction_open(designed, drop, error, drawn):
+    M = designed.iloc[:0] if drop is None else designed.drop(columns=drop)
+    plt.close("all")
+    with pytest.raises(error, match=r"^min\(\) " if drop is None else drop):
+        ms.dessin(M)
+    assert len(plt.get_fignums()) == 1 and len(plt.gcf().axes[0].get_lines()) == drawn

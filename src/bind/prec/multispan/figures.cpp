@@ -24,10 +24,6 @@ void plot(py::handle ax, py::handle x, const Curve& c) {
         ax.attr("plot")(x, c.y, "color"_a = c.color, "label"_a = c.label);
 }
 
-void plot_all(py::handle ax, py::handle x, std::initializer_list<Curve> curves) {
-    for (const Curve& c : curves) plot(ax, x, c);
-}
-
 void formatters(py::handle ax, py::handle mticker, const char* xfmt, const char* yfmt) {
     ax.attr("xaxis").attr("set_major_formatter")(mticker.attr("FormatStrFormatter")(xfmt));
     ax.attr("yaxis").attr("set_major_formatter")(mticker.attr("FormatStrFormatter")(yfmt));
@@ -42,38 +38,40 @@ py::list repeated(py::handle value, std::size_t n) {
     return l;
 }
 
+// The columns are read as the curves need them, after the figure is made: a missing one fails
+// with the figure under construction left open, drawn up to that curve.
 void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::object smax) {
     py::object plt = names().plt.get();
     py::object mticker = names().mticker.get();
-    py::object xx = Moments[py::str("XX")];
-    const Column XX = to_doubles(xx), Mmin = column(Moments, "Mmin"), Mmax = column(Moments, "Mmax");
-    const Column F = column(Moments, "F"), B = column(Moments, "B"), I = column(Moments, "I");
-    const Column v = column(Moments, "v"), vp = column(Moments, "v'"), d = column(Moments, "d"), dp = column(Moments, "d'");
-    const Column e1avt = column(Moments, "e1avt"), e1 = column(Moments, "e1"), e2avt = column(Moments, "e2avt");
-    const Column e2 = column(Moments, "e2"), Concordant = column(Moments, "Concordant"), Decal = column(Moments, "Decal");
     py::object builtins = py::module_::import("builtins");
-    auto xlim = [&](py::handle ax) { ax.attr("set_xlim")(py::make_tuple(builtins.attr("min")(xx), builtins.attr("max")(xx))); };
-    const std::size_t n = XX.size();
-    py::object x = array(XX);
+    ColumnsOnDemand c(Moments);
+    auto xlim = [&](py::handle ax) {
+        py::object xx = Moments[py::str("XX")];
+        // min before max: on an empty table it is min that fails.
+        py::object lo = builtins.attr("min")(xx);
+        py::object hi = builtins.attr("max")(xx);
+        ax.attr("set_xlim")(py::make_tuple(lo, hi));
+    };
 
     py::object sub = plt.attr("subplots")("ncols"_a = 1, "nrows"_a = 3, "constrained_layout"_a = true,
                                           "figsize"_a = py::make_tuple(14.027999999999999, 9.924));
     py::object axes = sub[py::int_(1)];
     py::object ax = axes[py::int_(0)];
-    plot_all(ax, x,
-             {{array(v), "k", nullptr, "Coffrage sup"},
-              {array(beam::minus(v, d)), "k", ":", "Enrobage sup"},
-              {repeated(py::int_(0), n), "k", "--", "Centre de gravité"},
-              {array(beam::negate(vp)), "k", nullptr, "Coffrage inf"},
-              {array(beam::plus(beam::negate(vp), dp)), "k", ":", "Enrobage inf"},
-              {array(e1avt), "b", "-.", "e1"},
-              {array(e1), "b", nullptr, "e1 tronqué"},
-              {array(e2avt), "b", "--", "e2"},
-              {array(e2), "b", nullptr, "e2 tronqué"}});
-    ax.attr("fill_between")(x, array(e1), array(e2), "hatch"_a = "///", "alpha"_a = 0);
-    plot_all(ax, x,
-             {{array(Concordant), "grey", "--", "Ligne concordante e00"},
-              {array(beam::plus(Concordant, Decal)), "r", nullptr, "Câble"}});
+    const py::object x = array(c["XX"]);
+    const std::size_t n = c["XX"].size();
+    plot(ax, x, {array(c["v"]), "k", nullptr, "Coffrage sup"});
+    plot(ax, x, {array(beam::minus(c["v"], c["d"])), "k", ":", "Enrobage sup"});
+    plot(ax, x, {repeated(py::int_(0), n), "k", "--", "Centre de gravité"});
+    plot(ax, x, {array(beam::negate(c["v'"])), "k", nullptr, "Coffrage inf"});
+    plot(ax, x, {array(beam::plus(beam::negate(c["v'"]), c["d'"])), "k", ":", "Enrobage inf"});
+    plot(ax, x, {array(c["e1avt"]), "b", "-.", "e1"});
+    plot(ax, x, {array(c["e1"]), "b", nullptr, "e1 tronqué"});
+    plot(ax, x, {array(c["e2avt"]), "b", "--", "e2"});
+    plot(ax, x, {array(c["e2"]), "b", nullptr, "e2 tronqué"});
+    ax.attr("fill_between")(x, array(c["e1"]), array(c["e2"]), "hatch"_a = "///", "alpha"_a = 0);
+    plot(ax, x, {array(c["Concordant"]), "grey", "--", "Ligne concordante e00"});
+    const Column& Concordant = c["Concordant"];
+    plot(ax, x, {array(beam::plus(Concordant, c["Decal"])), "r", nullptr, "Câble"});
     xlim(ax);
     formatters(ax, mticker, "%d m", "%.2f m");
     ax.attr("set_title")("Tracé théorique du câble");
@@ -81,7 +79,8 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     ax.attr("grid")();
 
     ax = axes[py::int_(1)];
-    plot_all(ax, x, {{array(Mmin), "k", nullptr, "Mmin"}, {array(Mmax), "k", "--", "Mmax"}});
+    plot(ax, x, {array(c["Mmin"]), "k", nullptr, "Mmin"});
+    plot(ax, x, {array(c["Mmax"]), "k", "--", "Mmax"});
     xlim(ax);
     ax.attr("invert_yaxis")();
     formatters(ax, mticker, "%d m", "%d MNm");
@@ -90,7 +89,7 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     ax.attr("grid")();
 
     ax = axes[py::int_(2)];
-    plot_all(ax, x, {{array(F), "k", nullptr, "N"}});
+    plot(ax, x, {array(c["F"]), "k", nullptr, "N"});
     xlim(ax);
     formatters(ax, mticker, "%d m", "%d MN");
     ax.attr("set_title")("Effort normal ELS CARA");
@@ -107,20 +106,26 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     axes = sub[py::int_(1)];
     const struct {
         bool bottom;
-        const char* top_label[2];
+        const char* labels[2];
         const char* title;
     } fibres[2] = {{false, {"σ sup Mmin", "σ sup Mmax"}, "Contraintes en fibre supérieure"},
                    {true, {"σ inf Mmin", "σ inf Mmax"}, "Contraintes en fibre inférieure"}};
     for (int f = 0; f < 2; ++f) {
         ax = axes[py::int_(f)];
-        const Column& y = fibres[f].bottom ? vp : v;
-        plot_all(ax, x,
-                 {{array(beam::fibre_stress(Mmin, F, Concordant, y, fibres[f].bottom, I, B)), "grey", nullptr,
-                   fibres[f].top_label[0]},
-                  {array(beam::fibre_stress(Mmax, F, Concordant, y, fibres[f].bottom, I, B)), "k", nullptr,
-                   fibres[f].top_label[1]},
-                  {repeated(smin, n), "red", "--", "lim"},
-                  {repeated(smax, n), "red", "--", "lim"}});
+        const char* const moment[2] = {"Mmin", "Mmax"};
+        const char* const colour[2] = {"grey", "k"};
+        for (int m = 0; m < 2; ++m) {
+            // (M + F Concordant) y / I + F / B, the columns in the order the formula meets them
+            const Column& M = c[moment[m]];
+            const Column& F = c["F"];
+            const Column& e = c["Concordant"];
+            const Column& y = c[fibres[f].bottom ? "v'" : "v"];
+            const Column& I = c["I"];
+            plot(ax, x, {array(beam::fibre_stress(M, F, e, y, fibres[f].bottom, I, c["B"])), colour[m], nullptr,
+                         fibres[f].labels[m]});
+        }
+        plot(ax, x, {repeated(smin, n), "red", "--", "lim"});
+        plot(ax, x, {repeated(smax, n), "red", "--", "lim"});
         formatters(ax, mticker, "%d m", "%d MPa");
         ax.attr("set_title")(fibres[f].title);
         xlim(ax);
