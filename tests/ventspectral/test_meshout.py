@@ -203,6 +203,27 @@ def test_missing_outside_module_fails_before_any_file(tmp_path):
     assert not (tmp_path / "SORTIES").exists()
 
 
+def test_wind_model_failure_at_the_coefficients_leaves_the_folder_and_no_vtk_file(tmp_path):
+    # The outside veltra replaced by a model whose speed fails: the study loads, the folder is
+    # made and printed, then the coefficients raise the model's own exception.
+    study(tmp_path, ELEMENTS[:1])
+    code = (
+        "import sys, types\n"
+        "import brantel.veltra\n"
+        "class Failing(brantel.veltra.ModelVentVELTRA):\n"
+        "    def U(self, elem):\n"
+        "        raise RuntimeError('vent indisponible')\n"
+        "sys.modules['veltra'] = types.SimpleNamespace(ModelVentVELTRA=Failing)\n"
+        "try:\n"
+        "    import brantel.ventspectral.meshout\n"
+        "except RuntimeError as e:\n"
+        "    print(e, 'brantel.ventspectral.meshout' in sys.modules)\n"
+    )
+    assert run(tmp_path, code).stdout == "./SORTIES/TEST\nvent indisponible False\n"
+    assert (tmp_path / "SORTIES" / "TEST").is_dir()
+    assert not (tmp_path / "SORTIES" / "repres.vtk").exists()
+
+
 def test_unknown_element_type_fails_at_the_study(tmp_path):
     study(tmp_path, [["D1", 0, 0, 10, 0, 20, 10, "Z", 2.0]])
     result = run(tmp_path, check=False)
