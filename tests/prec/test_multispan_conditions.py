@@ -40,6 +40,19 @@ def test_concordance_report(zoned, capsys):
     assert out == expected + ["", f"   F2    = {F2:8.3f} MN"]
 
 
+def test_concordance_forces_worked_by_hand(capsys):
+    # two spans of 2 m, constant I = 2: the unit triangle has the area 2 and the trapezoid rule
+    # is exact on it; Mmin = -3, cmin = 0.5 give F2 (min) = -(-3 * 2 / 2) / (0.5 * 2 / 2) = 6,
+    # Mmax = 1, cmax = 0.25 give F2 (max) = (1 * 2 / 2) / (0.25 * 2 / 2) = 4
+    x = np.arange(0.0, 4.5, 0.5)
+    M = pd.DataFrame({"XX": x, "Mmin": -3.0, "Mmax": 1.0, "cmin": 0.5, "cmax": 0.25, "I": 2.0,
+                      "e1": -1.0, "e2": 0.5, "F": 10.0})
+    ms.calcP2(M, pd.DataFrame({"XX": [0.0, 2.0, 4.0]}))
+    assert capsys.readouterr().out.splitlines()[2:] == [
+        "   Travee 2  - F2 (min) =    6.000", "   Travee 2  - F2 (max) =    4.000",
+        "   Travee 2  - J(e1)=  -20.000 J(e2)=   10.000", "", "   F2    =    6.000 MN"]
+
+
 def test_negative_ratios_leave_F2_at_zero(zoned, capsys):
     M, C = zoned
     M["Mmin"], M["Mmax"] = 1.0, -1.0

@@ -52,6 +52,9 @@ def test_a_span_without_abscissa_is_skipped():
     alone = pd.DataFrame({"XX": [7.5, 9.0]})
     trace.traceparabolique(alone, C.iloc[2:].reset_index(drop=True), 4.0)
     assert M.ycable.tolist()[2:] == alone.ycable.tolist() and M.a.tolist()[2:] == alone.a.tolist()
+    # span 5-10: low point at 7.5 (-h + dtrav), junction at 9, alpha = 1/2.5, d = 3, a = 3 / (0.6 * 2.5**2)
+    assert M.ycable.tolist()[2:] == pytest.approx([-3.5, -3.5 + 0.8 * 1.5**2], rel=1e-14)
+    assert M.a.tolist()[2:] == pytest.approx([0.8, 0.8], rel=1e-14)
 
 
 def test_beyond_the_last_support_changes_nothing():

@@ -8,10 +8,12 @@ namespace brantel::prec {
 namespace {
 
 void ecretage(py::object Moments, py::object Carac, py::object d_ecret_ap, py::object d_ecret_trav) {
+    // Read in the order the steps meet them: the zone, the supports, the abscissae.
+    const Column e1 = column(Moments, "e1"), e2 = column(Moments, "e2");
     const Column supports = by_label(Carac, "XX");
+    const Column XX = column(Moments, "XX");
     // Computed in full before anything is written: a window without rows leaves the table as it was.
-    const beam::ClippedZone c = beam::clip_zone(column(Moments, "XX"), column(Moments, "e1"), column(Moments, "e2"),
-                                                supports, number(d_ecret_ap), number(d_ecret_trav));
+    const beam::ClippedZone c = beam::clip_zone(XX, e1, e2, supports, number(d_ecret_ap), number(d_ecret_trav));
     set_columns(Moments, {{"e1mod", &c.e1mod}, {"e2mod", &c.e2mod}, {"e1", &c.e1mod}, {"e2", &c.e2mod}});
 }
 
