@@ -46,3 +46,19 @@ def write_case(folder, types, elements, modes=(), caracmode=None, case="", scanl
 def still(name):
     """A mode-shape row that does not move element `name`."""
     return [name] + [0.0] * 12
+
+
+def damage_cell(path, row, column, value=None):
+    """Rewrites cell `column` of data row `row` (from 1, after the "#" comment lines and the
+    header) of the table file `path` as the text `value`; with None, that row stops just
+    before the cell (a truncated line)."""
+    with open(path) as f:
+        lines = f.read().splitlines()
+    data = [i for i, line in enumerate(lines) if not line.startswith("#")]
+    header = [c.strip() for c in lines[data[0]].split(";")]
+    at = data[row]
+    cells = lines[at].split(";")
+    k = header.index(column)
+    lines[at] = ";".join(cells[:k] if value is None else cells[:k] + [" %s " % value] + cells[k + 1:])
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
