@@ -7,8 +7,14 @@ namespace brantel::prec {
 
 namespace {
 
-// The columns are read as the rows' formulas first meet them; a table without rows is not
-// read at all.
+// The columns are read as the rows' formulas first meet them, (I/B)^0.5 first; a table without
+// rows is not read at all.
+beam::Sections sections(ColumnsOnDemand& c) {
+    const Column& I = c["I"];
+    const Column& B = c["B"];
+    return {B, I, c["v"], c["v'"]};
+}
+
 void calcP1(py::object Moments, py::object smin, py::object smax) {
     say("");
     say("Condition d'ouverture du fuseau :");
@@ -16,12 +22,9 @@ void calcP1(py::object Moments, py::object smin, py::object smax) {
     beam::Opening o;
     if (py::len(Moments) > 0) {
         ColumnsOnDemand c(Moments);
-        const Column& I = c["I"];
-        const Column& B = c["B"];
-        const Column& v = c["v"];
-        const Column& vp = c["v'"];
+        const beam::Sections s = sections(c);
         const Column& Mmax = c["Mmax"];
-        o = beam::opening_condition({B, I, v, vp}, c["Mmin"], Mmax, lo, hi);
+        o = beam::opening_condition(s, c["Mmin"], Mmax, lo, hi);
     }
     say("");
     say("   F1min = " + f83(o.F1) + " MN");
@@ -37,13 +40,13 @@ void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::o
     beam::Zone z;
     if (py::len(Moments) > 0) {
         ColumnsOnDemand c(Moments);
-        const Column& I = c["I"];
-        const Column& B = c["B"];
+        // The row's i = (I/B)^0.5, then its F, then the section's v and v'.
+        c["I"];
+        c["B"];
         const Column& F = c["F"];
-        const Column& v = c["v"];
-        const Column& vp = c["v'"];
+        const beam::Sections s = sections(c);
         const Column& Mmin = c["Mmin"];
-        z = beam::tendon_zone({B, I, v, vp}, Mmin, c["Mmax"], F, number(smin), number(smax));
+        z = beam::tendon_zone(s, Mmin, c["Mmax"], F, number(smin), number(smax));
     }
     set_columns(Moments, {{"cmin", &z.cmin}, {"cmax", &z.cmax}, {"e1", &z.e1}, {"e2", &z.e2}, {"e1avt", &z.e1},
                           {"e2avt", &z.e2}});
