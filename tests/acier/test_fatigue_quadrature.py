@@ -115,3 +115,77 @@ def test_nan_bound_integrates_over_nothing_as_quad_does():
     law = Density(lambda x: 1.0)
     assert fatigue.endom(1.0, 1.0, 1.0, law, UnitDetail(), math.nan) == integrate.quad(lambda x: 1.0, 0, math.nan)[0]
     assert law.points == [0.0] * 21
+
+
+# ---- a quadrature rebound by the caller ---------------------------------------------------------
+
+def _psd(n):
+    return 1 / ((1 - (n / 0.4) ** 2) ** 2 + (0.06 * n / 0.4) ** 2) * math.exp(-n)
+
+
+class Recorder:
+    """A quad standing in for scipy's: records each call's bounds and a few values of its
+    integrand, then integrates with scipy's quad (or answers `answer`)."""
+
+    def __init__(self, answer=None):
+        self.calls, self.answer = [], answer
+
+    def __call__(self, f, a, b):
+        probes = []
+        self.calls.append((type(a), a, type(b), b, probes))  # before the probes' own inner calls
+        probes.extend((type(v), v) for v in (f(x) for x in (0.5, 30.0, 250.0)))
+        return self.answer if self.answer is not None else QUAD(f, a, b)
+
+
+QUAD = integrate.quad
+REBOUND = {
+    "integrate.quad": lambda monkeypatch, rec: monkeypatch.setattr(fatigue.integrate, "quad", rec),
+    "integrate": lambda monkeypatch, rec: monkeypatch.setattr(
+        fatigue, "integrate", type("Integrate", (), {"quad": staticmethod(rec)})),
+}
+CALLS = {
+    "moments": lambda mod, ref: mod.Dirlik.integrale(_psd) if mod else ref.moments(_psd),
+    "endom to 60 MPa": lambda mod, ref: (mod or ref).endom(8.0, 3600.0, 0.05, fatigue.Bendat(0.5),
+                                                           fatigue.Detail(DSC=36), 60.0),
+    "Etot": lambda mod, ref: (mod or ref).Etot(1, 0.05, fatigue.Bendat(0.5), fatigue.Detail(DSC=36),
+                                               fatigue.Ventm(6, 2), 0, 25),
+}
+
+
+@pytest.mark.filterwarnings("ignore::scipy.integrate.IntegrationWarning")
+@pytest.mark.parametrize("rebind", REBOUND)
+@pytest.mark.parametrize("call", CALLS)
+def test_a_rebound_quad_receives_the_calls_of_the_written_code(monkeypatch, rebind, call):
+    import fatigue_reference as ref
+    ours, theirs = Recorder(), Recorder()
+    REBOUND[rebind](monkeypatch, ours)
+    got = CALLS[call](fatigue, None)
+    monkeypatch.setattr(ref.integrate, "quad", theirs)  # the reference reaches scipy's module
+    expected = CALLS[call](None, ref)
+    assert got == expected
+    assert ours.calls == theirs.calls and ours.calls
+    if call == "Etot":  # one outer quad, an inner one per wind speed it asks for
+        assert ours.calls[0][1:4] == (0, int, 25) and len(ours.calls) > 3
+
+
+def test_what_a_rebound_quad_answers_is_what_the_functions_read(monkeypatch):
+    monkeypatch.setattr(fatigue.integrate, "quad", Recorder(answer=(7, 2e-6, "extra")))
+    assert fatigue.endom(8.0, 3600.0, 0.05, fatigue.Bendat(0.5), fatigue.Detail(DSC=36)) == 7
+    assert fatigue.Dirlik.integrale(_psd) == [7] * 5
+    monkeypatch.setattr(fatigue.integrate, "quad", Recorder(answer=(7, 1e-05)))
+    with pytest.raises(ValueError, match="Intégration imprécise de la DSP"):
+        fatigue.Dirlik.integrale(_psd)
+    monkeypatch.setattr(fatigue, "np", type("NP", (), {"inf": 99}))
+    rec = Recorder(answer=(1.5, 0))
+    monkeypatch.setattr(fatigue.integrate, "quad", rec)
+    assert fatigue.endom(8.0, 3600.0, 0.05, fatigue.Bendat(0.5), fatigue.Detail(DSC=36)) == 1.5
+    assert rec.calls[0][2:4] == (int, 99)  # np.inf, found through the module's name
+
+
+def test_the_native_quadrature_returns_once_scipys_quad_is_back(monkeypatch):
+    args = (1, 0.05, fatigue.Bendat(0.5), fatigue.Detail(DSC=36), fatigue.Ventm(6, 2), 0, 25)
+    native = fatigue.Etot(*args)
+    monkeypatch.setattr(fatigue.integrate, "quad", lambda f, a, b: QUAD(f, a, b))
+    assert fatigue.Etot(*args) == native
+    monkeypatch.undo()
+    assert fatigue.Etot(*args) == native

@@ -28,4 +28,7 @@ PYBIND11_MODULE(fatigue, m) {
     st.Holmes_name = LateName(m, "Holmes");
     st.endom_name = LateName(m, "endom");
     st.exp_name = LateName(m, "exp");
+    st.integrate_name = LateName(m, "integrate");
+    st.np_name = LateName(m, "np");
+    st.quad = py::object(m.attr("integrate").attr("quad")).release();
 }

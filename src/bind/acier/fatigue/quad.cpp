@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "acier/fatigue/state.hpp"
 #include "common/number.hpp"
 
 namespace brantel::acier {
@@ -32,6 +33,35 @@ const char* message(int ier) {
     }
 }
 
+// np.inf as a plain float, when it is one.
+std::optional<double> plain_inf() {
+    PyObject* np = state().np_name.find();
+    if (!np) return std::nullopt;
+    PyObject* inf = PyObject_GetAttrString(np, "inf");
+    if (!inf) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    const bool plain = PyFloat_CheckExact(inf);
+    const double value = plain ? PyFloat_AS_DOUBLE(inf) : 0.0;
+    Py_DECREF(inf);
+    if (!plain) return std::nullopt;
+    return value;
+}
+
+bool quad_is_scipys() {
+    PyObject* integrate = state().integrate_name.find();
+    if (!integrate) return false;
+    PyObject* quad = PyObject_GetAttrString(integrate, "quad");
+    if (!quad) {
+        PyErr_Clear();
+        return false;
+    }
+    const bool own = quad == state().quad.ptr();
+    Py_DECREF(quad);
+    return own;
+}
+
 }  // namespace
 
 void warn_quad(int ier) {
@@ -42,15 +72,36 @@ void warn_quad(int ier) {
     if (PyErr_WarnEx(category.ptr(), text, 1) < 0) throw py::error_already_set();
 }
 
-quadrature::Result quad_warn(quadrature::Integrand f, double a, double b) {
-    const quadrature::Result r = quadrature::quad(f, a, b);
-    warn_quad(r.ier);
-    return r;
+bool to_infinity(py::handle borne) { return PyNum(borne) <= 0; }
+
+py::object QuadOutcome::value() const {
+    return native ? py::object(py::float_(native->value)) : py::object(found[py::int_(0)]);
 }
 
-std::optional<double> upper_bound(py::handle borne) {
-    if (PyNum(borne) <= 0) return std::nullopt;
-    return as_double(borne);
+py::object QuadOutcome::error() const {
+    return native ? py::object(py::float_(native->abserr)) : py::object(found[py::int_(1)]);
+}
+
+QuadOutcome module_quad(bool infinite, py::handle borne, quadrature::Integrand native,
+                        FunctionRef<py::object()> python) {
+    const FatigueState& st = state();
+    py::object quad = st.integrate_name.get().attr("quad");
+    py::object f;
+    if (!quad.is(st.quad)) f = python();
+    py::object upper = infinite ? py::object(st.np_name.get().attr("inf")) : py::reinterpret_borrow<py::object>(borne);
+    if (f) return {std::nullopt, quad(f, 0, upper)};
+    // scipy converts its bounds with float(); a bound it would refuse is left to it.
+    const std::optional<double> b = real_within(upper, std::numeric_limits<long long>::max());
+    if (!b) return {std::nullopt, quad(python(), 0, upper)};
+    const quadrature::Result r = quadrature::quad(native, 0.0, *b);
+    warn_quad(r.ier);
+    return {r, py::object()};
+}
+
+std::optional<double> scipy_upper(std::optional<double> borne) {
+    if (!quad_is_scipys()) return std::nullopt;
+    if (borne) return borne;
+    return plain_inf();
 }
 
 }  // namespace brantel::acier

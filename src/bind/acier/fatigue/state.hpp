@@ -16,7 +16,9 @@ struct FatigueState {
     // The module's own functions.
     py::handle integrale, endom;
     // Names the code looks up in the module at each use.
-    LateName Dirlik_name, Holmes_name, endom_name, exp_name;
+    LateName Dirlik_name, Holmes_name, endom_name, exp_name, integrate_name, np_name;
+    // scipy.integrate.quad as it was at load: the quadrature the native port stands for.
+    py::handle quad;
 
     PyMath math() const { return {&exp_name, nullptr}; }
 };
