@@ -128,3 +128,13 @@ def test_defaults_that_are_not_literals():
             parameter.default, (type(None), bool, int, float, str)
         ):
             assert noeud[name].default is Ellipsis
+
+
+def test_functions_read_as_plain_functions():
+    import pickle
+
+    import brantel.section.lois as lois
+
+    assert repr(lois.loiPR) == "<built-in function loiPR>"
+    assert lois.loiPR.__qualname__ == "loiPR"
+    assert pickle.loads(pickle.dumps(lois.loiPR)) is lois.loiPR

@@ -3,13 +3,18 @@
 #include <pybind11/detail/exception_translation.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace brantel {
 
 namespace {
 
-constexpr const char* capsule_name = "brantel.function";
+// Each function's data lives in the state of a small module object that is the function's
+// __self__: a builtin whose __self__ is a module reads as a plain function to the interpreter
+// (its repr, __qualname__, help() and pickling by name), where any other holder would show
+// through as "method of ... instance".
+constexpr const char* holder_name = "brantel.function";
 
 struct Function {
     std::string name;
@@ -27,6 +32,26 @@ struct Function {
         return with_self ? (slot == 0 ? none_given : params[slot - 1].default_value) : params[slot].default_value;
     }
 };
+
+Function*& function_in(PyObject* holder) { return *static_cast<Function**>(PyModule_GetState(holder)); }
+
+void free_holder(void* holder) {
+    delete function_in(static_cast<PyObject*>(holder));
+    function_in(static_cast<PyObject*>(holder)) = nullptr;
+}
+
+PyModuleDef holder_def = {PyModuleDef_HEAD_INIT, holder_name, nullptr, sizeof(Function*), nullptr, nullptr, nullptr,
+                          nullptr, free_holder};
+
+bool is_holder(PyObject* object) {
+    if (!PyModule_Check(object)) return false;
+    PyModuleDef* def = PyModule_GetDef(object);  // the def of whichever extension made it
+    if (!def) {
+        PyErr_Clear();
+        return false;
+    }
+    return def->m_name && std::strcmp(def->m_name, holder_name) == 0;
+}
 
 [[noreturn]] void type_error(const std::string& message) {
     PyErr_SetString(PyExc_TypeError, message.c_str());
@@ -87,9 +112,8 @@ std::vector<py::object> bind_arguments(const Function& f, PyObject* const* args,
     return bound;
 }
 
-PyObject* call(PyObject* capsule, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-    auto* f = static_cast<Function*>(PyCapsule_GetPointer(capsule, capsule_name));
-    if (!f) return nullptr;
+PyObject* call(PyObject* holder, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    Function* f = function_in(holder);
     try {
         std::vector<py::object> bound = bind_arguments(*f, args, nargs, kwnames);
         py::object result = f->body(bound);
@@ -145,25 +169,21 @@ py::object make_function(const std::string& name, const std::string& qualname, p
     f->def.ml_flags = METH_FASTCALL | METH_KEYWORDS;
     f->def.ml_doc = f->doc.c_str();
     PyMethodDef* def = &f->def;
-    PyObject* raw = PyCapsule_New(f.get(), capsule_name, [](PyObject* cap) {
-        delete static_cast<Function*>(PyCapsule_GetPointer(cap, capsule_name));
-    });
-    if (!raw) throw py::error_already_set();
-    f.release();
-    py::object capsule = py::reinterpret_steal<py::object>(raw);
-    py::object function =
-        py::reinterpret_steal<py::object>(PyCMethod_New(def, capsule.ptr(), module.ptr(), nullptr));
+    py::object holder = py::reinterpret_steal<py::object>(PyModule_Create(&holder_def));
+    if (!holder) throw py::error_already_set();
+    function_in(holder.ptr()) = f.release();
+    py::object function = py::reinterpret_steal<py::object>(PyCMethod_New(def, holder.ptr(), module.ptr(), nullptr));
     if (!function) throw py::error_already_set();
     return function;
 }
 
 bool is_made_function(py::handle object) {
-    return PyCFunction_Check(object.ptr()) && PyCapsule_IsValid(PyCFunction_GET_SELF(object.ptr()), capsule_name);
+    return PyCFunction_Check(object.ptr()) && is_holder(PyCFunction_GET_SELF(object.ptr()));
 }
 
 py::object signature_of(py::handle function, bool drop_self) {
-    auto* f = static_cast<Function*>(PyCapsule_GetPointer(PyCFunction_GET_SELF(function.ptr()), capsule_name));
-    if (!f) throw py::error_already_set();
+    if (!is_made_function(function)) throw py::type_error("not a function of the package");
+    const Function* f = function_in(PyCFunction_GET_SELF(function.ptr()));
     py::module_ inspect = py::module_::import("inspect");
     py::object Parameter = inspect.attr("Parameter");
     py::list parameters;
