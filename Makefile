@@ -27,7 +27,7 @@ test: install
 DEMOS := demo.py section_figures.py beam_prestress.py frame_portal.py tank_wavemaker.py wind_vectors.py
 
 demo: install
-	cd examples && for f in $(DEMOS); do [ -f $$f ] || continue; echo "== $$f"; ../$(PY) $$f || exit 1; done
+	cd examples && for f in $(DEMOS); do echo "== $$f"; ../$(PY) $$f || exit 1; done
 
 bench: install
 	@for f in $(filter-out bench/timing.py,$(wildcard bench/*.py)); do echo "== $$f"; $(PY) $$f || exit 1; done
