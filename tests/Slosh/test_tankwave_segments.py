@@ -103,6 +103,9 @@ def test_element_counts_that_are_not_whole_numbers_are_rejected(tmp_path, count)
     "text, error, message",
     [
         ("0 0 1 0 0\n1 1 1 1 1\n", IndexError, "index 7 is out of bounds for axis 1 with size 5"),
+        # ten rows of one number are not one segment of ten
+        ("".join(f"{k}\n" for k in (0, 0, 1, 0, 1, 0, 0, 2, 1, 0)), IndexError,
+         "index 7 is out of bounds for axis 1 with size 1"),
         ("0 0 1 0 0 1 0 2 1\n1 1 1 1 1 1 1 1 1\n", IndexError, "index 9 is out of bounds for axis 1 with size 9"),
         ("0 0 1 0 0 1 0 2 1 0\n1 0 1\n", ValueError, None),
         ("0 0 1 0 0 1 0 2 1 zero\n", ValueError, None),

@@ -1,6 +1,7 @@
 """tankwave: harmonic fields with exact solutions, the influence matrices, the paths and the errors."""
 import io
 import math
+import re
 
 import numpy as np
 import pytest
@@ -200,9 +201,12 @@ def test_other_arrays_take_the_written_path():
         tw.tankwave(Elem[:5], Cond, Perm)
 
 
-def test_same_bits_whatever_the_thread_count(monkeypatch):
+@pytest.mark.parametrize("solver", ["own", "rebound"])
+def test_same_bits_whatever_the_thread_count(monkeypatch, solver):
     Elem, Cond, Perm = boundary(circle(90), 1)
     Cond[:, 2] = Elem[:, 4] ** 2 - Elem[:, 5] ** 2
+    if solver == "rebound":  # the matrices themselves, assembled for a solver of the caller's
+        monkeypatch.setattr(tw, "eqsys", lambda D, S, A, B, C: [D, S])
     results = []
     for threads in ("1", "3", "8"):
         monkeypatch.setenv("BRANTEL_THREADS", threads)
@@ -210,12 +214,66 @@ def test_same_bits_whatever_the_thread_count(monkeypatch):
     assert results[0] == results[1] == results[2]
 
 
-def test_zero_length_element_is_reported_before_anything(monkeypatch):
+def test_zeros_of_D_are_signed_as_in_the_written_sum(monkeypatch):
+    # clockwise, (0, 1): negative weights, and H is 0 for the elements of the same side
+    Elem, Cond, Perm = boundary([(q, p) for p, q in reversed(SQUARE)], 3, perm=(0, 1))
+    monkeypatch.setattr(tw, "eqsys", lambda D, S, A, B, C: D)
+    D = np.asarray(tw.tankwave(Elem, Cond, Perm))
+    expected = np.asarray(ref.matrices(Elem, Perm)[1])
+    assert (D == 0).sum() >= 12
+    np.testing.assert_array_equal(np.signbit(D), np.signbit(expected))
+
+
+def test_the_written_steps_reach_numpy_in_their_order(monkeypatch):
+    calls = []
+
+    class Traced:
+        def __getattr__(self, attr):
+            calls.append(attr)
+            return getattr(np, attr)
+
+    Elem, Cond, Perm = mixed_problem(1)
+    monkeypatch.setattr(tw, "G_ij", ref.G_ij)  # kernels that do not reach the module's numpy
+    monkeypatch.setattr(tw, "H_ij", ref.H_ij)
+    monkeypatch.setattr(tw, "numpy", Traced())
+    tw.tankwave(Elem, Cond, Perm)
+    assert calls == ["matrix", "diag", "matrix", "diag", "transpose", "matrix",  # A, B, C
+                     "matrix", "zeros", "matrix", "zeros",  # S, D
+                     "diag", "diag",  # the free terms
+                     "matrix", "linalg", "linalg"]  # the module's solver
+
+
+@pytest.mark.parametrize(
+    "case",
+    [
+        lambda E, C, P: (E[:, :4].copy(), C, P),
+        lambda E, C, P: (E[:, :5].copy(), C, P),
+        lambda E, C, P: (E, C[:, :2].copy(), P),
+        lambda E, C, P: (E, C, P[:, :1].copy()),
+        lambda E, C, P: (E, C, P[:5]),
+        lambda E, C, P: (E.astype(object)[:, :4], C, P),
+    ],
+    ids=["Elem 4 columns", "Elem 5 columns", "Cond 2 columns", "Perm 1 column", "Perm short", "object Elem"],
+)
+def test_malformed_arguments_fail_as_written(case):
+    args = case(*mixed_problem(2))
+    with pytest.raises(Exception) as expected:
+        ref.tankwave(*args)
+    with pytest.raises(type(expected.value), match="^" + re.escape(str(expected.value)) + "$"):
+        tw.tankwave(*args)
+
+
+@pytest.mark.parametrize(
+    "dtype, point",
+    [(float, r"\(1\.5, 3\.0\)"), (object, r"\(1\.5, 3\.0\)"), (np.float32, r"\(1\.5, 3\.0\)"), (int, r"\(1, 3\)")],
+)
+def test_zero_length_element_is_reported_before_anything(monkeypatch, dtype, point):
     Elem, Cond, Perm = boundary(SQUARE, 2)
     Elem[5, 2:4] = Elem[5, 0:2]
+    Elem = Elem.astype(dtype)
     monkeypatch.setattr(tw, "eqsys", lambda *a: pytest.fail("solved"))
     monkeypatch.setattr(tw, "G_ij", lambda *a: pytest.fail("assembled"))
-    with pytest.raises(ValueError, match=r"^Élément 5 de longueur nulle : \(1\.5, 3\.0\) - \(1\.5, 3\.0\)$"):
+    with pytest.raises(ValueError, match=rf"^Élément 5 de longueur nulle : {point} - {point}$"):
         tw.tankwave(Elem, Cond, Perm)
 
 
@@ -224,6 +282,28 @@ def test_no_condition_on_an_element_is_singular():
     Cond[3, :2] = 0
     with pytest.raises(np.linalg.LinAlgError, match="^Singular matrix$"):
         tw.tankwave(Elem, Cond, Perm)
+
+
+def test_eqsys_computes_with_the_numpy_the_module_name_holds(monkeypatch):
+    calls = []
+
+    class Traced:
+        def __getattr__(self, attr):
+            calls.append(attr)
+            return getattr(np, attr)
+
+    args = (np.matrix([[4.0, -1.0], [-1.0, 2.0]]), np.matrix(np.identity(2)), np.matrix(np.diag([0.0, 1.0])),
+            np.matrix(np.diag([1.0, 0.0])), np.matrix([[6.0], [0.5]]))
+    expected = ref.eqsys(*args)
+    monkeypatch.setattr(tw, "numpy", Traced())
+    got = tw.eqsys(*args)
+    assert calls == ["matrix", "linalg", "linalg"]
+    for g, e in zip(got, expected):
+        assert type(g) is np.matrix and g.shape == (2, 1)
+        np.testing.assert_allclose(g, e, rtol=1e-15)
+    monkeypatch.delattr(tw, "numpy")
+    with pytest.raises(NameError, match="name 'numpy' is not defined"):
+        tw.eqsys(*args)
 
 
 def test_eqsys_is_the_mixed_solver():

@@ -1,7 +1,6 @@
 // brantel.Slosh.tankwave: plane potential problems by the direct boundary-element method, with
 // constant straight elements collocated at their midpoints.
 #include "Slosh/tankwave/names.hpp"
-#include "common/eqsys.hpp"
 #include "common/function.hpp"
 #include "common/module.hpp"
 
@@ -24,7 +23,7 @@ PYBIND11_MODULE(tankwave, m) {
     // The module's own solver, under the names its boundary matrices take.
     def_function(m, "eqsys", {param("D"), param("S"), param("A"), param("B"), param("C")},
                  [](py::handle D, py::handle S, py::handle A, py::handle B, py::handle C) {
-                     return solve_mixed(D, S, A, B, C);
+                     return tankwave::eqsys(D, S, A, B, C);
                  });
     def_function(m, "lecDonnees", {param("filename")}, [](py::handle f) { return tankwave::lecDonnees(f); });
     def_function(m, "tankwave", {param("Elem"), param("Cond"), param("Perm")},

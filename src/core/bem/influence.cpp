@@ -16,9 +16,10 @@ bool influence_row(const Boundary& b, std::size_t i, double* S, double* D) {
         const auto span = arctan_span(f, m);
         const auto H = H_ij(span, m);
         S[j] = b.weight[j] * G_ij(f, span, m);
-        D[j] = b.weight[j] * (H ? *H : 0.0);
+        // The free terms come as a whole diagonal matrix: every entry gets its sum, and an
+        // off-diagonal −0.0 turns into 0.0 as it does there.
+        D[j] = b.weight[j] * (H ? *H : 0.0) + (j == i ? b.free[i] : 0.0);
     }
-    D[i] = D[i] + b.free[i];
     return ok;
 }
 

@@ -7,7 +7,9 @@
 #include <pybind11/numpy.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "Slosh/tankwave/names.hpp"
 #include "bem/influence.hpp"
@@ -25,22 +27,41 @@ py::object all_rows() { return py::reinterpret_steal<py::object>(PySlice_New(nul
 py::object column(py::handle a, int k) { return a[py::make_tuple(all_rows(), k)]; }
 py::object at(py::handle a, py::ssize_t i, int k) { return a[py::make_tuple(i, k)]; }
 
+// Whether the two points of a row of Elem coincide. Numbers are compared as doubles; the
+// items of an object array by the interpreter's ==, and a comparison that fails there is left
+// for the assembly to meet.
+bool same_points(const py::array& Elem, py::ssize_t j) {
+    const auto equal = [&](int k, int l) {
+        const int r = PyObject_RichCompareBool(at(Elem, j, k).ptr(), at(Elem, j, l).ptr(), Py_EQ);
+        if (r < 0) PyErr_Clear();
+        return r > 0;
+    };
+    return equal(0, 2) && equal(1, 3);
+}
+
 // An element whose end points coincide has no length and no normal: its kernels are not numbers
-// and would spoil the whole solution. Checked on whatever numeric array Elem is, before anything
-// is assembled.
+// and would spoil the whole solution. Checked on whatever array Elem is, before anything is
+// assembled.
 void check_lengths(py::handle Elem) {
     if (!py::isinstance<py::array>(Elem)) return;
     const py::array a = py::reinterpret_borrow<py::array>(Elem);
     const char kind = a.dtype().kind();
-    if (a.ndim() != 2 || a.shape(1) < 4 || (kind != 'f' && kind != 'i' && kind != 'u')) return;
-    const Floats e = Floats::ensure(Elem);
-    if (!e) throw py::error_already_set();
-    const auto r = e.unchecked<2>();
-    for (py::ssize_t j = 0; j < r.shape(0); ++j)
-        if (r(j, 0) == r(j, 2) && r(j, 1) == r(j, 3))
-            raise(PyExc_ValueError, "Élément " + std::to_string(j) + " de longueur nulle : (" + float_str(r(j, 0)) +
-                                        ", " + float_str(r(j, 1)) + ") - (" + float_str(r(j, 2)) + ", " +
-                                        float_str(r(j, 3)) + ")");
+    if (a.ndim() != 2 || a.shape(1) < 4 || (kind != 'f' && kind != 'i' && kind != 'u' && kind != 'O')) return;
+    std::optional<py::ssize_t> zero;
+    if (kind == 'O') {
+        for (py::ssize_t j = 0; j < a.shape(0) && !zero; ++j)
+            if (same_points(a, j)) zero = j;
+    } else {
+        const Floats e = Floats::ensure(Elem);
+        if (!e) throw py::error_already_set();
+        const auto r = e.unchecked<2>();
+        for (py::ssize_t j = 0; j < r.shape(0) && !zero; ++j)
+            if (r(j, 0) == r(j, 2) && r(j, 1) == r(j, 3)) zero = j;
+    }
+    if (!zero) return;
+    const auto item = [&](int k) { return py_str(at(Elem, *zero, k)); };
+    raise(PyExc_ValueError, "Élément " + std::to_string(*zero) + " de longueur nulle : (" + item(0) + ", " + item(1) +
+                                ") - (" + item(2) + ", " + item(3) + ")");
 }
 
 // An exact float64 ndarray of n rows and at least `cols` columns, or nothing.
@@ -96,14 +117,27 @@ py::object column_matrix(const std::vector<double>& v) {
     return as_matrix(a);
 }
 
+// numpy.f(arg()) as the written code reaches it: the module's name and the function are looked
+// up at each use, before the argument is evaluated.
+template <class Arg>
+py::object numpy_call(const char* f, Arg&& arg) {
+    const py::object fn = names().numpy.get().attr(f);
+    return fn(arg());
+}
+
 // Step 2 of the written algorithm: the condition matrices A, B and the column C.
 struct Conditions {
     py::object A, B, C;
 };
 Conditions conditions(py::handle Cond) {
-    py::object np = names().numpy.get();
-    return {np.attr("matrix")(np.attr("diag")(column(Cond, 0))), np.attr("matrix")(np.attr("diag")(column(Cond, 1))),
-            np.attr("transpose")(np.attr("matrix")(column(Cond, 2)))};
+    const auto diagonal = [&](int k) {
+        return numpy_call("matrix", [&] { return numpy_call("diag", [&] { return column(Cond, k); }); });
+    };
+    Conditions c;
+    c.A = diagonal(0);
+    c.B = diagonal(1);
+    c.C = numpy_call("transpose", [&] { return numpy_call("matrix", [&] { return column(Cond, 2); }); });
+    return c;
 }
 
 // The last step: the solver the module's name holds, with the boundary matrices in its first two slots.
@@ -113,20 +147,29 @@ py::object solve(py::handle D, py::handle S, const Conditions& c) { return names
 py::object written(py::handle Elem, py::handle Cond, py::handle Perm) {
     const py::ssize_t n = py::len(Elem);
     const Conditions c = conditions(Cond);
-    py::object np = names().numpy.get();
-    py::object S = np.attr("matrix")(np.attr("zeros")(py::make_tuple(n, n)));
-    py::object D = np.attr("matrix")(np.attr("zeros")(py::make_tuple(n, n)));
+    const auto zeros = [n] {
+        return numpy_call("matrix", [n] { return numpy_call("zeros", [n] { return py::make_tuple(n, n); }); });
+    };
+    py::object S = zeros();
+    py::object D = zeros();
     for (py::ssize_t i = 0; i < n; ++i)
         for (py::ssize_t j = 0; j < n; ++j) {
-            const auto kernel = [&](const LateName& name) {
-                return name.get()(at(Elem, j, 0), at(Elem, j, 1), at(Elem, j, 2), at(Elem, j, 3), at(Elem, i, 4),
-                                  at(Elem, i, 5));
+            // In the written order: the weight, the kernel's name, then its arguments left to
+            // right, so that a short array or a missing name fails where the written code does.
+            const auto entry = [&](const LateName& name) {
+                const py::object weight = at(Perm, j, 0) - at(Perm, j, 1);
+                const py::object kernel = name.get();
+                const std::pair<py::ssize_t, int> places[] = {{j, 0}, {j, 1}, {j, 2}, {j, 3}, {i, 4}, {i, 5}};
+                py::list args;
+                for (const auto& [row, k] : places) args.append(at(Elem, row, k));
+                return weight * kernel(*args);
             };
-            S[py::make_tuple(i, j)] = (at(Perm, j, 0) - at(Perm, j, 1)) * kernel(names().G_ij);
-            D[py::make_tuple(i, j)] = (at(Perm, j, 0) - at(Perm, j, 1)) * kernel(names().H_ij);
+            S[py::make_tuple(i, j)] = entry(names().G_ij);
+            D[py::make_tuple(i, j)] = entry(names().H_ij);
         }
-    np = names().numpy.get();
-    D = D + py::float_(0.5) * (np.attr("diag")(column(Perm, 0)) + np.attr("diag")(column(Perm, 1)));
+    const py::object free0 = numpy_call("diag", [&] { return column(Perm, 0); });
+    const py::object free1 = numpy_call("diag", [&] { return column(Perm, 1); });
+    D = D + py::float_(0.5) * (free0 + free1);
     return solve(D, S, c);
 }
 
@@ -170,6 +213,25 @@ std::optional<py::object> native_matrices(const Problem& p, py::handle Cond) {
 }
 
 }  // namespace
+
+py::object eqsys(py::handle D, py::handle S, py::handle A, py::handle B, py::handle C) {
+    if (names().numpy.still_native()) return solve_mixed(D, S, A, B, C);
+    // The solver's numpy is the module's name too: a rebound one gets the written sequence.
+    const py::object K = py::reinterpret_borrow<py::object>(D), Dm = py::reinterpret_borrow<py::object>(S),
+                     Ao = py::reinterpret_borrow<py::object>(A), Bo = py::reinterpret_borrow<py::object>(B),
+                     Co = py::reinterpret_borrow<py::object>(C);
+    const py::object F = numpy_call("matrix", [&] {
+        const py::object inv = names().numpy.get().attr("linalg").attr("inv");
+        return inv(Ao * Ao + Bo * Bo);
+    });
+    const py::object H = (-K) * F * Ao * Co + Dm * F * Bo * Co;
+    const py::object G = K * F * Bo + Dm * F * Ao;
+    const py::object XX = names().numpy.get().attr("linalg").attr("solve")(G, H);
+    py::list result;
+    result.append(F * Bo * XX + F * Ao * Co);
+    result.append((-F) * Ao * XX + F * Bo * Co);
+    return result;
+}
 
 py::object tankwave(py::handle Elem, py::handle Cond, py::handle Perm) {
     check_lengths(Elem);

@@ -16,6 +16,7 @@ struct Names {
 
 Names& names();
 
+py::object eqsys(py::handle D, py::handle S, py::handle A, py::handle B, py::handle C);
 py::object lecDonnees(py::handle filename);
 py::object tankwave(py::handle Elem, py::handle Cond, py::handle Perm);
 py::object G_ij(const std::vector<py::object>& args);

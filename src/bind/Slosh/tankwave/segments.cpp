@@ -30,12 +30,18 @@ py::array table(std::size_t rows, std::size_t cols, const std::vector<double>& v
 }  // namespace
 
 py::object lecDonnees(py::handle filename) {
-    py::object geo = names().numpy.get().attr("loadtxt")(filename);
+    // Rows stay rows: a file of one row is one segment, and a file of one number per row is not
+    // mistaken for one segment (a flat array could be either).
+    py::object geo = names().numpy.get().attr("loadtxt")(filename, py::arg("ndmin") = 2);
     Table rows = Table::ensure(geo);
     if (!rows) throw py::error_already_set();
     if (rows.size() == 0) raise(PyExc_ValueError, "Le fichier ne contient aucun segment" + described(filename));
-    // A file of one row is one segment, not a row of ten segments of one number each.
-    if (rows.ndim() < 2) rows = Table::ensure(rows.reshape({py::ssize_t{1}, py::ssize_t{-1}}));
+    if (rows.ndim() != 2) {
+        // Only a numpy rebound by the caller gets here; its own error for the column selection.
+        rows.attr("__getitem__")(
+            py::make_tuple(py::reinterpret_steal<py::object>(PySlice_New(nullptr, nullptr, nullptr)), 7));
+        raise(PyExc_IndexError, "the segment table is not two-dimensional");
+    }
     const auto n_geo = static_cast<std::size_t>(rows.shape(0));
     const auto cols = static_cast<std::size_t>(rows.shape(1));
     if (cols < 10) {
