@@ -63,6 +63,17 @@ def solve_with(field, Elem, Cond, Perm, kinds):
     return np.maximum(np.abs(phi - phi_e), np.abs(q - q_e))
 
 
+class TracedNumpy:
+    """numpy, noting the name of every attribute taken from it."""
+
+    def __init__(self, calls):
+        self.calls = calls
+
+    def __getattr__(self, attr):
+        self.calls.append(attr)
+        return getattr(np, attr)
+
+
 def away_from_corners(Elem, distance=0.75):
     """The elements of the square whose midpoints lie away from its corners, where the normal
     derivative of constant elements converges at its full rate."""
@@ -166,12 +177,7 @@ def test_rebound_names_are_used(monkeypatch, name):
     calls = []
     own = getattr(tw, name)
     if name == "numpy":
-        class Traced:
-            def __getattr__(self, attr):
-                calls.append(attr)
-                return getattr(np, attr)
-
-        monkeypatch.setattr(tw, name, Traced())
+        monkeypatch.setattr(tw, name, TracedNumpy(calls))
     else:
         def traced(*args):
             calls.append(args)
@@ -226,16 +232,10 @@ def test_zeros_of_D_are_signed_as_in_the_written_sum(monkeypatch):
 
 def test_the_written_steps_reach_numpy_in_their_order(monkeypatch):
     calls = []
-
-    class Traced:
-        def __getattr__(self, attr):
-            calls.append(attr)
-            return getattr(np, attr)
-
     Elem, Cond, Perm = mixed_problem(1)
     monkeypatch.setattr(tw, "G_ij", ref.G_ij)  # kernels that do not reach the module's numpy
     monkeypatch.setattr(tw, "H_ij", ref.H_ij)
-    monkeypatch.setattr(tw, "numpy", Traced())
+    monkeypatch.setattr(tw, "numpy", TracedNumpy(calls))
     tw.tankwave(Elem, Cond, Perm)
     assert calls == ["matrix", "diag", "matrix", "diag", "transpose", "matrix",  # A, B, C
                      "matrix", "zeros", "matrix", "zeros",  # S, D
@@ -286,16 +286,10 @@ def test_no_condition_on_an_element_is_singular():
 
 def test_eqsys_computes_with_the_numpy_the_module_name_holds(monkeypatch):
     calls = []
-
-    class Traced:
-        def __getattr__(self, attr):
-            calls.append(attr)
-            return getattr(np, attr)
-
     args = (np.matrix([[4.0, -1.0], [-1.0, 2.0]]), np.matrix(np.identity(2)), np.matrix(np.diag([0.0, 1.0])),
             np.matrix(np.diag([1.0, 0.0])), np.matrix([[6.0], [0.5]]))
     expected = ref.eqsys(*args)
-    monkeypatch.setattr(tw, "numpy", Traced())
+    monkeypatch.setattr(tw, "numpy", TracedNumpy(calls))
     got = tw.eqsys(*args)
     assert calls == ["matrix", "linalg", "linalg"]
     for g, e in zip(got, expected):
