@@ -74,15 +74,63 @@ def test_functions_call_each_other_through_the_module(monkeypatch):
     assert cable.tensionini(5.0, 0.0, 0.0, 1.0, 10.0) == pytest.approx([3.0, -1.0])
 
 
-@pytest.mark.parametrize("call", [
-    lambda: cable.longvide(1.0, X, Y, Q, ES),  # a tension far below the cable's own weight
-    lambda: cable.longvide(10.0, 100.0, 300.0, Q, ES),
+def quad_point(s, H, V, q, es):
+    """The point of the cable by scipy's quad over the written integrands."""
+    from scipy import integrate
+
+    def T(t):
+        return (H**2 + (V + q * t) ** 2) ** 0.5
+
+    return [integrate.quad(lambda t: H / T(t) * (T(t) / es + 1), 0, s)[0],
+            integrate.quad(lambda t: (V + q * t) / T(t) * (T(t) / es + 1), 0, s)[0]]
+
+
+def written_problem(function, args):
+    """The residual and first guess of longvide or tensionini, written out over quad_point."""
+    a0, x, y, q, es = args
+    chord = (x**2 + y**2) ** 0.5
+    if function == "longvide":
+        def residual(a):
+            xi, yi = quad_point(a[0], a[1], a[2], q, es)
+            return [xi - x, yi - y, (a[1] ** 2 + a[2] ** 2) ** 0.5 - a0]
+        return residual, [chord, a0 * x / chord, a0 * y / chord]
+
+    def residual(a):
+        xi, yi = quad_point(a0, a[0], a[1], q, es)
+        return [xi - x, yi - y]
+    return residual, [es * ((chord / a0 - 1) ** 2) ** 0.5, q * a0]
+
+
+@pytest.mark.parametrize("function, args", [
+    ("longvide", (2102, X, Y, Q, ES)),
+    ("tensionini", (309.2085248697302, X - 2, Y, Q, ES)),
+    ("tensionini", (309.2085248697302, X + 4, Y, Q, ES)),
 ])
-def test_a_solution_that_does_not_converge_is_an_error(call):
+def test_roots_are_fsolves_own_from_the_written_guesses(function, args):
+    """The residual over scipy's quad, the first guesses as written, fsolve's root unchanged."""
+    from scipy import optimize
+
+    expected = optimize.fsolve(*written_problem(function, args))
+    got = getattr(cable, function)(*args)
+    assert type(got) is np.ndarray and np.array_equal(got, expected)
+
+
+@pytest.mark.parametrize("function, args, pattern", [
+    ("longvide", (1.0, X, Y, Q, ES), r"F0=1\.0, x=.*"),  # a tension far below the cable's own weight
+    ("longvide", (10.0, 100.0, 300.0, Q, ES), r"F0=10\.0, x=100\.0, y=300\.0, q=.*, ES=.*"),
+    # 100 m of cable hung between anchors 1 m apart: from the guess H0 = 0.99·ES fsolve stalls
+    ("tensionini", (100.0, 1.0, 0.0, 0.01, 1e6), r"L0=100\.0, x=1\.0, y=0\.0, q=0\.01, ES=1000000\.0"),
+])
+def test_a_solution_that_does_not_converge_is_an_error(function, args, pattern):
+    from scipy import optimize
+
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        assert optimize.fsolve(*written_problem(function, args), full_output=True)[2] != 1
     with warnings.catch_warnings():
         warnings.simplefilter("error")
-        with pytest.raises(RuntimeError, match=r"longvide : pas de solution pour F0=.*, x=.*\(fsolve : "):
-            call()
+        with pytest.raises(RuntimeError, match=function + r" : pas de solution pour " + pattern + r" \(fsolve : "):
+            getattr(cable, function)(*args)
 
 
 @pytest.mark.parametrize("call, error", [

@@ -196,3 +196,66 @@ def test_docstrings_and_signatures():
     assert Poutre.calcSol.__doc__ is None and Noeud.__str__.__doc__ is None
     assert str(inspect.signature(Poutre)) == "(noeudA, noeudB, name='')"
     assert str(inspect.signature(Poutre.setCarac)) == "(self, E, I, S, k=0, nu=0)"
+
+
+def written_kelem(E, I, S, k, nu, L):
+    """The shear factor of the written local stiffness, by the interpreter's own arithmetic."""
+    phi = 0
+    if k != 0:
+        G = E / (2 * (1 + nu))
+        phi = 12 * E * I / (k * S * G * L**2)
+    return 1 / (phi + 1)
+
+
+@pytest.mark.parametrize("carac", [
+    (1, 1, 1, 1, -1),  # nu = -1: no shear modulus
+    (2.0, 1.0, 0.0, 1, 0),  # a shear area of zero
+    (2.0, 1.0, 12.0, -2.0, 0.0),  # phi = -1: the shear factor divides by zero
+])
+def test_kelem_vanishing_divisors_raise_as_the_interpreter_does(carac):
+    with pytest.raises(ZeroDivisionError):
+        written_kelem(*carac, 1.0)
+    p = beam(0, 0, 1, 0, *carac)
+    for method in ("kelem", "KelemGL"):
+        with pytest.raises(ZeroDivisionError):
+            getattr(p, method)()
+
+
+@pytest.mark.parametrize("bad", [None, "1.0", [[1.0, 0.0], [0.0, 1.0]]])
+def test_an_overriding_rotation_must_give_a_matrix(bad):
+    """A subclass's rotation that gives no 6 x 6 matrix fails the end forces; it never reads as
+    zeros. A sound one is used as given."""
+    class Turned(Poutre):
+        def rotation(self):
+            return self.given
+
+    p = Turned(Noeud(Point(0, 0, 0)), Noeud(Point(2, 0, 0)))
+    p.setCarac(3.0, 1.0, 2.0)
+    for d in p.getddls():
+        d.u = np.matrix([[0.0]])
+    p.ndB.ddls[0].u = np.matrix([[0.5]])
+    p.given = bad
+    with pytest.raises(TypeError):
+        p.calcSol()
+    assert p.sol == []
+    # node axes turned by 90°: nodal DX is the local -DY, so the bar only bends
+    quarter = np.round(turning(math.pi / 2))
+    p.given = quarter.tolist()
+    p.calcSol()
+    local = np.array(p.kelem()) @ (quarter.T @ [0, 0, 0, 0.5, 0, 0])
+    local[2:5] *= -1
+    np.testing.assert_allclose(p.sol.A.ravel(), local, rtol=1e-15)
+    assert p.sol[0, 0] == 0 and p.sol[1, 0] != 0
+
+
+@pytest.mark.parametrize("value", [None, "1.0", b"1"])
+def test_report_numbers_are_read_as_the_percent_format_reads_them(value):
+    n = Noeud(Point(0, 0, 0), "N")
+    for d in n.ddls:
+        d.u = d.f = np.matrix([[0.0]])
+    n.ddls[1].u = value
+    with pytest.raises(TypeError) as expected:
+        "%+12.3e" % (value,)
+    with pytest.raises(TypeError) as got:
+        str(n)
+    assert str(got.value) == str(expected.value)

@@ -21,7 +21,10 @@ double number(py::handle v) {
         py::array a = py::reinterpret_borrow<py::array>(v);
         if (a.size() == 1) return a.attr("item")().cast<double>();
     }
-    return py::float_(py::reinterpret_borrow<py::object>(v)).cast<double>();
+    // As "%e" reads a number: a text is not one, and the error is the interpreter's own.
+    const double x = PyFloat_AsDouble(v.ptr());
+    if (x == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+    return x;
 }
 
 std::string e12(double v) {

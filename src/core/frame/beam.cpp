@@ -16,6 +16,7 @@ std::optional<Mat6> kelem(const Section& s, double L) {
         if (den == 0.0) return std::nullopt;
         phi = 12 * s.E * s.I / den;
     }
+    if (phi + 1 == 0.0) return std::nullopt;  // a negative shear area can reach it
     const double fac = 1 / (phi + 1);
     const double ax = s.S * s.E / L;
     const double t = 12 * r / std::pow(L, 3.0), m = 6 * r / std::pow(L, 2.0);

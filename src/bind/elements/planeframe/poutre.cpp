@@ -61,12 +61,13 @@ std::optional<Mat6> read6(py::handle k) {
     return out;
 }
 
-// self.kelem() and self.rotation() as the core's matrices, through the instance when overridden.
-Mat6 kelem_of(py::handle self) {
-    if (uses_own(self, "kelem", own().kelem)) return native_kelem(self);
-    auto K = read6(self.attr("kelem")());
-    if (!K) raise(PyExc_TypeError, "kelem must give a 6 x 6 matrix of numbers");
-    return *K;
+// self.<name>() as a core matrix: native while the instance uses the class's own method, else
+// what the override gives, which must be a 6 × 6 of numbers (never read as zeros).
+Mat6 matrix_of(py::handle self, const char* name, py::handle function, Mat6 (*native)(py::handle)) {
+    if (uses_own(self, name, function)) return native(self);
+    auto M = read6(self.attr(name)());
+    if (!M) raise(PyExc_TypeError, std::string(name) + " must give a 6 x 6 matrix of numbers");
+    return *M;
 }
 
 py::object loc2GL(py::handle self, py::handle k) {
@@ -171,10 +172,8 @@ void define_poutre(py::module_& m) {
                          " Rotation du repère de l'élément au repère des noeuds extrémité")
                          .release();
     add_method(cls, "calcSol", {}, [](py::handle self, Args) -> py::object {
-        const Mat6 R = uses_own(self, "rotation", own().rotation)
-                           ? native_rotation(self)
-                           : read6(self.attr("rotation")()).value_or(Mat6{});
-        const Mat6 K = kelem_of(self);
+        const Mat6 R = matrix_of(self, "rotation", own().rotation, native_rotation);
+        const Mat6 K = matrix_of(self, "kelem", own().kelem, native_kelem);
         Vec6 dep{};
         py::object A = self.attr("ndA").attr("ddls"), B = self.attr("ndB").attr("ddls");
         for (int i = 0; i < 3; ++i) {

@@ -17,7 +17,7 @@ struct Names {
 Names& names();
 
 // A value written on a DOF or a result: a one-element array (the 1 × 1 matrices the frame model
-// writes) gives its element, anything else float().
+// writes) gives its element, anything else its float value as "%e" takes it (no text).
 double number(py::handle v);
 // v formatted as "%+12.3e", the interpreter's text for non-finite values included.
 std::string e12(double v);
