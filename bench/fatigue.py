@@ -1,7 +1,7 @@
 """Fatigue damage over a wind climate: Etot's nested quadratures, native and through callbacks.
 
 Prints the median time of Etot(T=100, ...) for the Dirlik and Holmes laws with the module's
-own Detail (the whole nested integral runs in C++), then with Detail replaced by a plain
+own Detail (the whole nested integral runs in C++), on one thread and on all cores, then with Detail replaced by a plain
 Python class computing the same S-N curve (every stress-range evaluation calls back into the
 interpreter), and the number of S-N evaluations one Etot makes.
 """
@@ -44,8 +44,14 @@ def main():
     laws = {"Dirlik": fatigue.Dirlik(stress_psd), "Holmes": fatigue.Holmes(stress_psd, 5)}
     wind = fatigue.Ventm(6, 2)
     a = 0.05
+    cores = os.cpu_count()
     for name, law in laws.items():
-        native = median_seconds(lambda: fatigue.Etot(100, a, law, fatigue.Detail(DSC=71), wind), 15)
+        # The inner integrals of each outer step run on the worker pool: one thread, then all.
+        for threads in ("1", ""):
+            os.environ["BRANTEL_THREADS"] = threads
+            t = median_seconds(lambda: fatigue.Etot(100, a, law, fatigue.Detail(DSC=71), wind), 15)
+            print(f"Etot {name:6s} native Detail, {threads or cores} thread(s): {t * 1e3:9.2f} ms")
+        native = t
         PythonDetail.calls = 0
         damage = fatigue.Etot(100, a, law, PythonDetail(), wind)
         evaluations = PythonDetail.calls

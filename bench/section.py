@@ -25,11 +25,13 @@ def median_time(fn):
 def main():
     toles, laws = section()
     edges = sum(len(c) - 1 for c in toles)
+    points = sum(len(c) for c in toles)
     # Bending about x from -0.01 to 0.01 per metre, a little about y, and mean strains across
     # the concrete and steel branches.
     planes = [(0.0004 * ((k % 5) - 2), -0.01 + 0.0001 * k, -0.002 + 0.00003 * (k % 150)) for k in range(200)]
     t = median_time(lambda: [cara.equilibre(cy, cx, e, toles, laws) for cy, cx, e in planes])
-    print(f"equilibre: {len(planes)} planes, {edges} edges: {t * 1e3:.2f} ms ({t / len(planes) * 1e6:.1f} us per plane)")
+    print(f"equilibre: {len(planes)} planes, {len(toles)} contours, {points} points, {edges} edges: {t * 1e3:.2f} ms "
+          f"({t / len(planes) * 1e6:.1f} us per call)")
 
     wrapped = [[lambda eps, f=f: f(eps) for f in loi] for loi in laws]
     t = median_time(lambda: [cara.equilibre(cy, cx, e, toles, wrapped) for cy, cx, e in planes])

@@ -38,7 +38,8 @@ T damage(const T& sig, const T& Tper, const Law& law, const T& n, const SNCurve<
         const T DS = x;
         const std::optional<T> N = curve.cycles(DS);
         if (!(N && *N > 0)) return 0.0;
-        return static_cast<double>(law.p(DS, sig) / *curve.cycles(DS) * Tper * n);
+        // The written code asks the detail twice; the curve's answer cannot change in between.
+        return static_cast<double>(law.p(DS, sig) / *N * Tper * n);
     };
     return integrate_to(f, borne, observe);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -26,9 +27,10 @@ namespace {
 thread_local bool inside_task = false;
 
 // Loops often follow one another closely (the inner integrals of one outer quadrature step,
-// then of the next): a thread that finds nothing to do watches for work this many rounds before
-// it sleeps, so that a loop costs a few microseconds rather than a wake-up of every thread.
-constexpr int spin_rounds = 20000;
+// then of the next): a thread that finds nothing to do watches for work this long before it
+// sleeps, so that a loop costs a few microseconds rather than a wake-up of every thread, while
+// an idle pool soon leaves the cores to others.
+constexpr auto spin_time = std::chrono::microseconds(100);
 
 inline void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -38,14 +40,17 @@ inline void relax() {
 #endif
 }
 
-// Spins until ready() holds or the rounds run out; tells which.
+// Spins until ready() holds or the time runs out; tells which.
 template <class Ready>
 bool spin_until(Ready&& ready) {
-    for (int k = 0; k < spin_rounds; ++k) {
-        if (ready()) return true;
-        relax();
+    const auto end = std::chrono::steady_clock::now() + spin_time;
+    for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (ready()) return true;
+            relax();
+        }
+        if (std::chrono::steady_clock::now() > end) return ready();
     }
-    return ready();
 }
 
 // One loop in flight: tasks are claimed by index until none is left.

@@ -12,7 +12,9 @@
 namespace brantel::quadrature {
 namespace {
 
-using Rule = FunctionRef<RuleResult(double, double)>;
+// The rule on one range or on the two halves of a bisection, whose points the integrand gets
+// in one batch.
+using Rule = FunctionRef<void(std::span<const Range>, std::span<RuleResult>)>;
 
 Result adaptive(Rule rule, double a, double b, int rule_evals, const Options& options) {
     constexpr double epmach = DBL_EPSILON;
@@ -34,7 +36,11 @@ Result adaptive(Rule rule, double a, double b, int rule_evals, const Options& op
     int ier = 0;
     int ierro = 0;
     // First approximation to the integral.
-    const RuleResult first = rule(a, b);
+    RuleResult first;
+    {
+        const Range whole[1] = {{a, b}};
+        rule(whole, {&first, 1});
+    }
     double result = first.result;
     double abserr = first.abserr;
     const double defabs = first.resabs;
@@ -74,8 +80,11 @@ Result adaptive(Rule rule, double a, double b, int rule_evals, const Options& op
         const double a2 = b1;
         const double b2 = blist[maxerr];
         const double erlast = errmax;
-        const RuleResult left = rule(a1, b1);
-        const RuleResult right = rule(a2, b2);
+        const Range halves[2] = {{a1, b1}, {a2, b2}};
+        RuleResult results[2];
+        rule(halves, results);
+        const RuleResult& left = results[0];
+        const RuleResult& right = results[1];
         const double area1 = left.result, error1 = left.abserr, defab1 = left.resasc;
         const double area2 = right.result, error2 = right.abserr, defab2 = right.resasc;
 
@@ -219,13 +228,14 @@ done:
 }  // namespace
 
 Result qagse(BatchIntegrand f, double a, double b, const Options& options) {
-    return adaptive([&](double a1, double b1) { return qk21(f, a1, b1); }, a, b, 21, options);
+    return adaptive([&](std::span<const Range> r, std::span<RuleResult> out) { qk21(f, r, out); }, a, b, 21,
+                    options);
 }
 
 Result qagie(BatchIntegrand f, double bound, int inf, const Options& options) {
     const double boun = inf == 2 ? 0.0 : bound;
-    return adaptive([&](double a1, double b1) { return qk15i(f, boun, inf, a1, b1); }, 0.0, 1.0,
-                    inf == 2 ? 30 : 15, options);
+    return adaptive([&](std::span<const Range> r, std::span<RuleResult> out) { qk15i(f, boun, inf, r, out); }, 0.0,
+                    1.0, inf == 2 ? 30 : 15, options);
 }
 
 Result quad(Integrand f, double a, double b, const Options& options) {

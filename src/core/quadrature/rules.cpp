@@ -55,23 +55,27 @@ constexpr double wg15[8] = {
 
 }  // namespace
 
-RuleResult qk21(BatchIntegrand f, double a, double b) {
-    double fv1[10], fv2[10];
+namespace {
+
+constexpr int pair_order[10] = {1, 3, 5, 7, 9, 0, 2, 4, 6, 8};  // Gauss pairs, then Kronrod pairs
+
+// The 21 abscissae on [a, b] in QUADPACK's evaluation order: centre, Gauss pairs, Kronrod pairs.
+void qk21_points(double a, double b, double* x) {
     const double centr = 0.5 * (a + b);
     const double hlgth = 0.5 * (b - a);
-    const double dhlgth = std::fabs(hlgth);
-    // The abscissae in QUADPACK's evaluation order (centre, Gauss pairs, then Kronrod pairs),
-    // so that an integrand with side effects sees the same sequence of calls; the values are
-    // then summed as QUADPACK sums them.
-    constexpr int pair_order[10] = {1, 3, 5, 7, 9, 0, 2, 4, 6, 8};
-    double x[21], fx[21];
     x[0] = centr;
     for (int k = 0; k < 10; ++k) {
         const double absc = hlgth * xgk21[pair_order[k]];
         x[1 + 2 * k] = centr - absc;
         x[2 + 2 * k] = centr + absc;
     }
-    f(x, fx);
+}
+
+// The rule's sums from the values at those points, formed as QUADPACK forms them.
+RuleResult qk21_sums(double a, double b, const double* fx) {
+    double fv1[10], fv2[10];
+    const double hlgth = 0.5 * (b - a);
+    const double dhlgth = std::fabs(hlgth);
     double resg = 0.0;
     const double fc = fx[0];
     double resk = wgk21[10] * fc;
@@ -95,27 +99,26 @@ RuleResult qk21(BatchIntegrand f, double a, double b) {
     return {resk * hlgth, rule_error(resk, resg, hlgth, resabs, resasc), resabs, resasc};
 }
 
-RuleResult qk15i(BatchIntegrand f, double boun, int inf, double a, double b) {
-    double fv1[7], fv2[7];
+// The image of t in (0, 1] on the range of the integrand.
+double qk15i_image(double boun, int inf, double t) {
     const double dinf = static_cast<double>(std::min(1, inf));
+    return boun + dinf * (1.0 - t) / t;
+}
+
+// The points of QK15I on [a, b] in QUADPACK's evaluation order: the centre's image (and its
+// mirror on the whole line), then for each pair its two images (and their mirrors).
+int qk15i_points(double boun, int inf, double a, double b, double* x) {
     const double centr = 0.5 * (a + b);
     const double hlgth = 0.5 * (b - a);
-    const double tabsc0 = boun + dinf * (1.0 - centr) / centr;
-    double absc1[7], absc2[7];
-    // The points in QUADPACK's evaluation order: the centre (and its mirror on the whole line),
-    // then for each pair its two points (and their mirrors).
     const bool both = inf == 2;
-    const int per = both ? 2 : 1;
-    double x[30], fx[30];
     int m = 0;
+    const double tabsc0 = qk15i_image(boun, inf, centr);
     x[m++] = tabsc0;
     if (both) x[m++] = -tabsc0;
     for (int j = 0; j < 7; ++j) {
         const double absc = hlgth * xgk15[j];
-        absc1[j] = centr - absc;
-        absc2[j] = centr + absc;
-        const double tabsc1 = boun + dinf * (1.0 - absc1[j]) / absc1[j];
-        const double tabsc2 = boun + dinf * (1.0 - absc2[j]) / absc2[j];
+        const double tabsc1 = qk15i_image(boun, inf, centr - absc);
+        const double tabsc2 = qk15i_image(boun, inf, centr + absc);
         x[m++] = tabsc1;
         x[m++] = tabsc2;
         if (both) {
@@ -123,7 +126,15 @@ RuleResult qk15i(BatchIntegrand f, double boun, int inf, double a, double b) {
             x[m++] = -tabsc2;
         }
     }
-    f({x, static_cast<std::size_t>(m)}, {fx, static_cast<std::size_t>(m)});
+    return m;
+}
+
+RuleResult qk15i_sums(int inf, double a, double b, const double* fx) {
+    double fv1[7], fv2[7];
+    const double centr = 0.5 * (a + b);
+    const double hlgth = 0.5 * (b - a);
+    const bool both = inf == 2;
+    const int per = both ? 2 : 1;
     double fval0 = fx[0];
     if (both) fval0 = fval0 + fx[1];
     const double fc = (fval0 / centr) / centr;
@@ -131,13 +142,16 @@ RuleResult qk15i(BatchIntegrand f, double boun, int inf, double a, double b) {
     double resk = wgk15[7] * fc;
     double resabs = std::fabs(resk);
     for (int j = 0; j < 7; ++j) {
+        const double absc = hlgth * xgk15[j];
+        const double absc1 = centr - absc;
+        const double absc2 = centr + absc;
         const int at = per + 2 * per * j;
         double fval1 = fx[at];
         double fval2 = fx[at + 1];
         if (both) fval1 = fval1 + fx[at + 2];
         if (both) fval2 = fval2 + fx[at + 3];
-        fval1 = (fval1 / absc1[j]) / absc1[j];
-        fval2 = (fval2 / absc2[j]) / absc2[j];
+        fval1 = (fval1 / absc1) / absc1;
+        fval2 = (fval2 / absc2) / absc2;
         fv1[j] = fval1;
         fv2[j] = fval2;
         const double fsum = fval1 + fval2;
@@ -151,6 +165,35 @@ RuleResult qk15i(BatchIntegrand f, double boun, int inf, double a, double b) {
     resasc = resasc * hlgth;
     resabs = resabs * hlgth;
     return {resk * hlgth, rule_error(resk, resg, hlgth, resabs, resasc), resabs, resasc};
+}
+
+// The rule on every range, all points handed to f in one batch, range after range.
+template <class Points, class Sums>
+void apply(BatchIntegrand f, std::span<const Range> ranges, std::span<RuleResult> out, Points&& points, Sums&& sums) {
+    double x[max_ranges * 30], fx[max_ranges * 30];
+    int start[max_ranges + 1] = {0};
+    for (std::size_t r = 0; r < ranges.size(); ++r) start[r + 1] = start[r] + points(ranges[r], x + start[r]);
+    const auto total = static_cast<std::size_t>(start[ranges.size()]);
+    f({x, total}, {fx, total});
+    for (std::size_t r = 0; r < ranges.size(); ++r) out[r] = sums(ranges[r], fx + start[r]);
+}
+
+}  // namespace
+
+void qk21(BatchIntegrand f, std::span<const Range> ranges, std::span<RuleResult> out) {
+    apply(
+        f, ranges, out,
+        [](const Range& r, double* x) {
+            qk21_points(r.a, r.b, x);
+            return 21;
+        },
+        [](const Range& r, const double* fx) { return qk21_sums(r.a, r.b, fx); });
+}
+
+void qk15i(BatchIntegrand f, double boun, int inf, std::span<const Range> ranges, std::span<RuleResult> out) {
+    apply(
+        f, ranges, out, [&](const Range& r, double* x) { return qk15i_points(boun, inf, r.a, r.b, x); },
+        [&](const Range& r, const double* fx) { return qk15i_sums(inf, r.a, r.b, fx); });
 }
 
 }  // namespace brantel::quadrature

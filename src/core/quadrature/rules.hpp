@@ -13,10 +13,20 @@ struct RuleResult {
     double resasc;  // approximation of the integral of |f - mean of f|
 };
 
-RuleResult qk21(BatchIntegrand f, double a, double b);
+// A sub-range of the rule's variable.
+struct Range {
+    double a, b;
+};
+// The rules are applied to one range (the first approximation) or two (the halves of a
+// bisection) at a time.
+inline constexpr std::size_t max_ranges = 2;
+
+// The rule on each range (at most max_ranges), the points of all of them handed to the
+// integrand in one batch, range after range.
+void qk21(BatchIntegrand f, std::span<const Range> ranges, std::span<RuleResult> out);
 
 // Integral over the sub-range [a, b] of (0, 1] of the transformed integrand: the range of f
 // (from `boun` towards the infinity given by `inf`) is mapped by x = boun + inf (1 - t) / t.
-RuleResult qk15i(BatchIntegrand f, double boun, int inf, double a, double b);
+void qk15i(BatchIntegrand f, double boun, int inf, std::span<const Range> ranges, std::span<RuleResult> out);
 
 }  // namespace brantel::quadrature
