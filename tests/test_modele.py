@@ -286,3 +286,16 @@ def test_module_contents_and_docstrings():
     assert Modele.solve_statique.__doc__ == "Résolution du cas de charge statique"
     m = Modele()
     assert m.ddls == [] and m.elements == [] and m.add(1) is None and m.elements == [1]
+
+
+@pytest.mark.parametrize("felem", [5, None, "nothing"])
+def test_assemblage_looks_the_method_up_as_getattr_does(felem):
+    empty = Modele()
+    assert empty.assemblage(felem).shape == (0, 0)  # no element: nothing is looked up
+    model, _ = cantilever([0.0, 1.0, 0.0])
+    model.ass_ddl_()
+    with pytest.raises((TypeError, AttributeError)) as expected:
+        getattr(model.elements[0], felem)
+    with pytest.raises(type(expected.value)) as got:
+        model.assemblage(felem)
+    assert str(got.value) == str(expected.value)

@@ -32,7 +32,7 @@ std::vector<std::vector<int>> element_positions(py::handle self) {
     return positions(index, element_dofs(self.attr("elements")));
 }
 
-py::object assemble_dense(py::handle self, const char* felem, bool somme) {
+py::object assemble_dense(py::handle self, py::handle felem, bool somme) {
     const auto pos = element_positions(self);
     const auto n = static_cast<py::ssize_t>(py::len(self.attr("ddls")));
     py::array_t<double> K({n, n});
@@ -68,9 +68,9 @@ std::pair<py::object, py::object> solve_sparse(py::handle self) {
     py::list ddls = self.attr("ddls");
     const std::size_t n = py::len(ddls);
     Triplets K, D;
-    for_each_entry(self.attr("elements"), "KelemGL", pos, [&](int i, int j, double v) { K.add(i, j, v); });
+    for_each_entry(self.attr("elements"), py::str("KelemGL"), pos, [&](int i, int j, double v) { K.add(i, j, v); });
     std::unordered_map<std::uint64_t, double> owned;
-    for_each_entry(self.attr("elements"), "DelemGL", pos, [&](int i, int j, double v) {
+    for_each_entry(self.attr("elements"), py::str("DelemGL"), pos, [&](int i, int j, double v) {
         double& dij = owned[static_cast<std::uint64_t>(i) * n + static_cast<std::uint64_t>(j)];
         if (dij == 0) dij = dij + v;
     });
@@ -159,11 +159,7 @@ void define_model(py::module_& m) {
                      }).release();
     own().assemblage = add_method(cls, "assemblage", {param("felem"), param("somme", py::bool_(true))},
                                   [](py::handle self, Args a) -> py::object {
-                                      if (!py::isinstance<py::str>(a[0]))
-                                          raise(PyExc_TypeError, "attribute name must be string, not '" +
-                                                                     py::str(py::type::of(a[0]).attr("__name__")).cast<std::string>() + "'");
-                                      const std::string felem = a[0].cast<std::string>();
-                                      return assemble_dense(self, felem.c_str(), py::bool_(a[1]));
+                                      return assemble_dense(self, a[0], py::bool_(a[1]));
                                   })
                            .release();
     own().conditionsLim =

@@ -44,10 +44,11 @@ void number_dofs(py::list ddls, const std::vector<py::list>& dofs);
 // list.index raises it.
 std::vector<std::vector<int>> positions(const DofIndex& index, const std::vector<py::list>& dofs);
 
-// Calls felem on every element and hands each entry [a, b] (a, b below the element's DOF count)
-// to add(i, j, value) with its global row and column.
+// Calls the method named felem on every element (getattr's own errors for a name that is no
+// text or no method) and hands each entry [a, b] (a, b below the element's DOF count) to
+// add(i, j, value) with its global row and column.
 template <class Add>
-void for_each_entry(py::handle elements, const char* felem, const std::vector<std::vector<int>>& pos, Add add);
+void for_each_entry(py::handle elements, py::handle felem, const std::vector<std::vector<int>>& pos, Add add);
 
 // The entries of one element matrix, read through the buffer when it is a plain 2-d array of
 // numbers large enough, and through matrix[a, b] otherwise (numpy's IndexError included).
@@ -64,11 +65,11 @@ private:
 };
 
 template <class Add>
-void for_each_entry(py::handle elements, const char* felem, const std::vector<std::vector<int>>& pos, Add add) {
+void for_each_entry(py::handle elements, py::handle felem, const std::vector<std::vector<int>>& pos, Add add) {
     std::size_t e = 0;
     for (py::handle elem : elements) {
         const std::vector<int>& idx = pos[e++];
-        const ElementMatrix M(elem.attr(felem)(), idx.size());
+        const ElementMatrix M(py::getattr(elem, felem)(), idx.size());
         for (std::size_t a = 0; a < idx.size(); ++a)
             for (std::size_t b = 0; b < idx.size(); ++b) add(idx[a], idx[b], M.at(a, b));
     }
