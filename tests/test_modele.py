@@ -299,3 +299,27 @@ def test_assemblage_looks_the_method_up_as_getattr_does(felem):
     with pytest.raises(type(expected.value)) as got:
         model.assemblage(felem)
     assert str(got.value) == str(expected.value)
+
+
+@pytest.mark.parametrize("changed", [0, 1, 2])
+def test_a_node_changed_after_a_solve_solves_as_a_fresh_model(changed):
+    """Any node (support, middle, tip) given new relations after a solve: its stale DOF objects
+    leave the numbering, the others keep their order, its new ones come last, and the solution is
+    that of a model built afresh with the final relations."""
+    def changes(nodes):
+        nodes[changed].setAppuis([False, False, False], [0.0, 3e3, 0.0])  # a spring added
+        nodes[changed].setForce([2.0, 0.0, 1.5])
+
+    model, nodes = cantilever([1.0, -10.0, 0.0], n=2)
+    model.solve_statique()
+    before = [d for d in model.ddls if d not in nodes[changed].ddls]
+    changes(nodes)
+    model.solve_statique()
+    fresh, fresh_nodes = cantilever([1.0, -10.0, 0.0], n=2)
+    changes(fresh_nodes)
+    fresh.solve_statique()
+    assert model.ddls == before + nodes[changed].ddls
+    for n, f in zip(nodes, fresh_nodes):
+        for d, e in zip(n.ddls, f.ddls):
+            assert value(d.u) == pytest.approx(value(e.u), rel=1e-12, abs=1e-15)
+            assert value(d.f) == pytest.approx(value(e.f), rel=1e-12, abs=1e-9)
