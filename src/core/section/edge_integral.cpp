@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "laws/law.hpp"
+#include "section/law_integrand.hpp"
 #include "section/gauss.hpp"
 
 namespace brantel::section {
@@ -97,7 +98,8 @@ void analytic_piece(Acc& acc, const Branch& br, double s0, double d, double ta, 
 }
 
 // The whole range by parts, through the primitives: exact whatever the kinks inside.
-ApexIntegrals by_parts(const EdgeLaw& law, double s0, double s1) {
+template <class Law>
+ApexIntegrals by_parts(const Law& law, double s0, double s1) {
     const double d = s1 - s0;
     const double p1 = law.value(1, s1);
     const double p2a = law.value(2, s0), p2b = law.value(2, s1);
@@ -106,9 +108,10 @@ ApexIntegrals by_parts(const EdgeLaw& law, double s0, double s1) {
     return {p1 / d - (p2b - p2a) / d2, p1 / d - 2 * p2b / d2 + 2 * (p3b - p3a) / (d2 * d)};
 }
 
-}  // namespace
-
-ApexIntegrals apex_integrals(const EdgeLaw& law, double s0, double s1) {
+// The integrals for any law: written once, compiled for the laws of the law module (whose calls
+// the compiler then makes directly) and for any other.
+template <class Law>
+ApexIntegrals apex_integrals_of(const Law& law, double s0, double s1) {
     const double d = s1 - s0;
     if (d == 0.0) {
         double v = law.value(0, s0);
@@ -153,7 +156,8 @@ ApexIntegrals apex_integrals(const EdgeLaw& law, double s0, double s1) {
     return {acc.i1, acc.i2};
 }
 
-Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plane, const EdgeLaw& law) {
+template <class Law>
+Shares edge_shares_of(double x1, double y1, double x2, double y2, const Plane& plane, const Law& law) {
     // The strain at the origin is epsm + courbx·0 + courby·0: not a number when a curvature is
     // infinite. A strain that is not a number anywhere on the triangle leaves its stresses, and so
     // the edge's shares, undefined: they are NaN rather than the shares of some other plane.
@@ -191,7 +195,7 @@ Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plan
     const double gy = (mid.y + (lo.y + t * (hi.y - lo.y))) / 2;
     auto add = [&](const Vertex& apex, double weight) {
         if (weight == 0.0) return;
-        ApexIntegrals a = apex_integrals(law, apex.s, mid.s);
+        ApexIntegrals a = apex_integrals_of(law, apex.s, mid.s);
         out.n += weight * a.i1;
         out.mx += weight * (apex.y * a.i1 + (gy - apex.y) * a.i2);
         out.my += weight * (apex.x * a.i1 + (gx - apex.x) * a.i2);
@@ -199,6 +203,18 @@ Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plan
     add(lo, t * D);
     add(hi, (1 - t) * D);
     return out;
+}
+
+}  // namespace
+
+ApexIntegrals apex_integrals(const EdgeLaw& law, double s0, double s1) { return apex_integrals_of(law, s0, s1); }
+
+Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plane, const EdgeLaw& law) {
+    return edge_shares_of(x1, y1, x2, y2, plane, law);
+}
+
+Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plane, const LawIntegrand& law) {
+    return edge_shares_of(x1, y1, x2, y2, plane, law);
 }
 
 }  // namespace brantel::section

@@ -29,6 +29,9 @@ struct Plane {
 };
 
 Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plane, const EdgeLaw& law);
+// The same for a law of the law module, its calls made directly rather than through the interface.
+class LawIntegrand;
+Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plane, const LawIntegrand& law);
 
 // ∫₀¹ σ(s0 + τ(s1 - s0))·τ dτ and the same with τ²: the apex-to-base integrals.
 struct ApexIntegrals {

@@ -39,15 +39,18 @@ GaussRule build(int m) {
     return rule;
 }
 
+const std::array<GaussRule, max_gauss_points> rules = [] {
+    std::array<GaussRule, max_gauss_points> r;
+    for (int m = 1; m <= max_gauss_points; ++m) r[m - 1] = build(m);
+    return r;
+}();
+
 }  // namespace
 
+// Built when the library loads: the edge integration asks for a rule for every piece of every
+// edge, and a lookup is then a plain index.
 const GaussRule& gauss_rule(int m) {
     if (m < 1 || m > max_gauss_points) throw std::out_of_range("gauss_rule");
-    static const std::array<GaussRule, max_gauss_points> rules = [] {
-        std::array<GaussRule, max_gauss_points> r;
-        for (int m = 1; m <= max_gauss_points; ++m) r[m - 1] = build(m);
-        return r;
-    }();
     return rules[m - 1];
 }
 
