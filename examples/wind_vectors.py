@@ -2,7 +2,8 @@
 
 The export script brantel.ventspectral.meshout runs one fixed wind study when it is imported:
 the data folder TEST/ of its working directory, a wind of 31.3 m/s (air density 1.18 kg/m³)
-turned by 90 degrees about the y axis, the study's tables in SORTIES/TEST and the file
+whose frame, vertical in the wind model, is turned by 90 degrees about the y axis, so that it
+blows along x, across the deck; the study's tables in SORTIES/TEST and the file
 SORTIES/repres.vtk, where every element is a line between its end points carrying its two
 local wind vectors (Uloc, Vloc). Open that file in any VTK viewer.
 

@@ -17,7 +17,7 @@ HEADER = ["# vtk DataFile Version 3.0", "Coefficients", "ASCII", "DATASET POLYDA
 ELEMENTS = [
     ["D1", 0, 0, 10, 0, 20, 10, "A", 2.0],  # along y
     ["D2", 0, 20, 10, 0.5, 40, 11, "A", 2.0],  # inclined
-    ["P1", 3, 4, 0, 3, 4, 10, "A", 1.0],  # vertical, along the wind
+    ["P1", 3, 4, 0, 13, 4, 0, "A", 1.0],  # along the wind
 ]
 
 
@@ -49,9 +49,10 @@ def vtk_lines(folder):
 
 
 def wind_vectors(ptA, ptB):
-    """uloc and vloc after the script's wind frame: the x axis turned by 90 degrees about y."""
+    """uloc and vloc after the script's wind frame: the model's vertical x axis turned by 90
+    degrees about y."""
     angle = math.radians(90)
-    k, x = np.array([0.0, 1.0, 0.0]), np.array([1.0, 0.0, 0.0])
+    k, x = np.array([0.0, 1.0, 0.0]), np.array([0.0, 0.0, 1.0])
     W = x * math.cos(angle) + np.cross(k, x) * math.sin(angle) + k * k.dot(x) * (1 - math.cos(angle))
     E = (np.array(ptB, float) - np.array(ptA, float)) / np.linalg.norm(np.subtract(ptB, ptA))
     v = np.cross(W, E)

@@ -65,8 +65,10 @@ def test_veltra_is_modelvent_at_uref_and_rho():
 
 def test_wind_frame_is_replaceable_by_its_rotation():
     w = veltra.ModelVentVELTRA(uref=31.3, rho=1.18)
+    assert tuple(w.repvent.x) == pytest.approx((0.0, 0.0, 1.0), abs=1e-15)
+    # the export's quarter turn about y makes the wind horizontal, along global x
     w.repvent = w.repvent.rotate(geometrie.Point(0, 1, 0), 90, degres=True)
-    assert tuple(w.repvent.x) == pytest.approx((0.0, 0.0, -1.0), abs=1e-15)
+    assert tuple(w.repvent.x) == pytest.approx((1.0, 0.0, 0.0), abs=1e-15)
 
 
 @pytest.mark.parametrize(
