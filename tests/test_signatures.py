@@ -27,6 +27,8 @@ ROOT = pathlib.Path(__file__).resolve().parents[1]
         ("brantel.acier.fatigue", "Dirlik.integrale", "(spectre)"),
         ("brantel.ventspectral.vent", "ModelStructure", "(mvent, pathdon='./DONNEES/', path='')"),
         ("brantel.ventspectral.vent", "ModelStructure.calcReponse", "(self, path='./SORTIES')"),
+        ("brantel.donnees.enveloppe", "Envel.env", "(*args)"),
+        ("brantel.donnees.enveloppe", "Envel.__add__", "(a, b)"),
     ],
 )
 def test_signature_and_help(module, name, expected):

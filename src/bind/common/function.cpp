@@ -2,6 +2,7 @@
 
 #include <pybind11/detail/exception_translation.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,8 @@ struct Function {
     PyMethodDef def{};
 
     size_t total() const { return params.size() + (with_self ? 1 : 0); }
+    bool starred() const { return !params.empty() && params.back().star; }
+    size_t positional() const { return total() - (starred() ? 1 : 0); }
     const char* name_at(size_t slot) const { return with_self ? (slot == 0 ? "self" : params[slot - 1].name) : params[slot].name; }
     const py::object& default_at(size_t slot) const {
         static const py::object none_given;
@@ -71,21 +74,30 @@ std::string name_list(const std::vector<std::string>& names) {
 // Positional and keyword arguments onto the parameters, as a def statement binds them.
 std::vector<py::object> bind_arguments(const Function& f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     const size_t total = f.total();
+    const size_t positional = f.positional();
     std::vector<py::object> bound(total);
-    if (static_cast<size_t>(nargs) > total) {
+    if (static_cast<size_t>(nargs) > positional && !f.starred()) {
         size_t required = 0;
-        while (required < total && !f.default_at(required)) ++required;
-        std::string takes = required == total ? std::to_string(total)
-                                              : "from " + std::to_string(required) + " to " + std::to_string(total);
-        type_error(f.qualname + "() takes " + takes + " positional argument" + (total == 1 ? "" : "s") + " but " +
-                   std::to_string(nargs) + (nargs == 1 ? " was" : " were") + " given");
+        while (required < positional && !f.default_at(required)) ++required;
+        std::string takes = required == positional
+                                ? std::to_string(positional)
+                                : "from " + std::to_string(required) + " to " + std::to_string(positional);
+        type_error(f.qualname + "() takes " + takes + " positional argument" + (positional == 1 ? "" : "s") +
+                   " but " + std::to_string(nargs) + (nargs == 1 ? " was" : " were") + " given");
     }
-    for (Py_ssize_t k = 0; k < nargs; ++k) bound[k] = py::reinterpret_borrow<py::object>(args[k]);
+    const size_t given = std::min(static_cast<size_t>(nargs), positional);
+    for (size_t k = 0; k < given; ++k) bound[k] = py::reinterpret_borrow<py::object>(args[k]);
+    if (f.starred()) {
+        py::tuple rest(static_cast<size_t>(nargs) - given);
+        for (size_t k = given; k < static_cast<size_t>(nargs); ++k)
+            rest[k - given] = py::reinterpret_borrow<py::object>(args[k]);
+        bound[total - 1] = std::move(rest);
+    }
     const Py_ssize_t nkw = kwnames ? PyTuple_GET_SIZE(kwnames) : 0;
     for (Py_ssize_t k = 0; k < nkw; ++k) {
         PyObject* key = PyTuple_GET_ITEM(kwnames, k);
         size_t slot = total;
-        for (size_t p = f.with_self ? 1 : 0; p < total; ++p) {
+        for (size_t p = f.with_self ? 1 : 0; p < positional; ++p) {
             if (PyUnicode_CompareWithASCIIString(key, f.name_at(p)) == 0) {
                 slot = p;
                 break;
@@ -97,7 +109,7 @@ std::vector<py::object> bind_arguments(const Function& f, PyObject* const* args,
         bound[slot] = py::reinterpret_borrow<py::object>(args[nargs + k]);
     }
     std::vector<std::string> missing;
-    for (size_t p = 0; p < total; ++p) {
+    for (size_t p = 0; p < positional; ++p) {
         if (bound[p]) continue;
         if (f.default_at(p)) {
             bound[p] = f.default_at(p);
@@ -144,6 +156,7 @@ std::string text_signature(const Function& f) {
     std::string text = f.name + "(";
     for (size_t p = 0; p < f.total(); ++p) {
         if (p > 0) text += ", ";
+        if (p == f.positional()) text += '*';
         text += f.name_at(p);
         if (f.default_at(p)) {
             text += '=';
@@ -162,6 +175,8 @@ py::object make_function(const std::string& name, const std::string& qualname, p
     f->qualname = qualname;
     f->with_self = with_self;
     f->params = std::move(params);
+    for (size_t p = 0; p + 1 < f->params.size(); ++p)
+        if (f->params[p].star) throw std::logic_error(name + ": only the last parameter may collect the rest");
     f->body = std::move(body);
     f->doc = text_signature(*f) + (doc ? doc : "");
     f->def.ml_name = f->name.c_str();
@@ -190,7 +205,8 @@ py::object signature_of(py::handle function, bool drop_self) {
     for (size_t p = drop_self && f->with_self ? 1 : 0; p < f->total(); ++p) {
         py::dict options;
         if (f->default_at(p)) options["default"] = f->default_at(p);
-        parameters.append(Parameter(f->name_at(p), Parameter.attr("POSITIONAL_OR_KEYWORD"), **options));
+        const char* kind = p == f->positional() ? "VAR_POSITIONAL" : "POSITIONAL_OR_KEYWORD";
+        parameters.append(Parameter(f->name_at(p), Parameter.attr(kind), **options));
     }
     return inspect.attr("Signature")(parameters);
 }

@@ -18,17 +18,20 @@
 namespace brantel {
 namespace py = pybind11;
 
-// A parameter: its name and, for an optional one, its default value (null when required).
+// A parameter: its name and, for an optional one, its default value (null when required);
+// `star` marks a last parameter *name that collects the remaining positional arguments.
 struct Param {
     const char* name;
     py::object default_value;
+    bool star = false;
 };
 inline Param param(const char* name) { return {name, py::object()}; }
 inline Param param(const char* name, py::object default_value) { return {name, std::move(default_value)}; }
+inline Param star(const char* name) { return {name, py::object(), true}; }
 template <class T>
     requires(!std::is_base_of_v<py::handle, std::decay_t<T>>)
 Param param(const char* name, T&& default_value) {
-    return {name, py::cast(std::forward<T>(default_value))};
+    return {name, py::cast(std::forward<T>(default_value)), false};
 }
 
 // One object per declared parameter, in declaration order, defaults filled in.

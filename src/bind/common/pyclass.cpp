@@ -43,21 +43,40 @@ py::object make_class(py::module_& m, const char* name, py::tuple bases, const c
     return cls;
 }
 
-py::object add_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
-                      const char* doc) {
-    const std::string qualname = py::str(cls.attr("__qualname__")).cast<std::string>() + "." + name;
-    py::object function = make_function(
-        name, qualname, cls.attr("__module__"), true, std::move(params),
-        [body = std::move(body)](std::vector<py::object>& bound) {
-            std::vector<py::object> rest(std::make_move_iterator(bound.begin() + 1),
-                                         std::make_move_iterator(bound.end()));
-            return body(bound[0], rest);
-        },
-        doc);
+namespace {
+
+// A function object set on the class as a method, so that an instance binds itself first.
+py::object set_as_method(py::handle cls, const char* name, py::object function) {
     py::object method = py::reinterpret_steal<py::object>(PyInstanceMethod_New(function.ptr()));
     if (!method) throw py::error_already_set();
     py::setattr(cls, name, method);
     return function;
+}
+
+std::string qualified(py::handle cls, const char* name) {
+    return py::str(cls.attr("__qualname__")).cast<std::string>() + "." + name;
+}
+
+}  // namespace
+
+py::object add_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
+                      const char* doc) {
+    return set_as_method(cls, name,
+                         make_function(
+                             name, qualified(cls, name), cls.attr("__module__"), true, std::move(params),
+                             [body = std::move(body)](std::vector<py::object>& bound) {
+                                 std::vector<py::object> rest(std::make_move_iterator(bound.begin() + 1),
+                                                              std::make_move_iterator(bound.end()));
+                                 return body(bound[0], rest);
+                             },
+                             doc));
+}
+
+py::object add_plain_method(py::handle cls, const char* name, std::vector<Param> params, Body body,
+                            const char* doc) {
+    return set_as_method(cls, name,
+                         make_function(name, qualified(cls, name), cls.attr("__module__"), false, std::move(params),
+                                       std::move(body), doc));
 }
 
 bool is_bound(py::handle bound, py::handle function) {

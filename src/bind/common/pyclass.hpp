@@ -30,6 +30,11 @@ py::object make_class(py::module_& m, const char* name, py::tuple bases = py::tu
 py::object add_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
                       const char* doc = nullptr);
 
+// Adds a method written as a def whose parameters are all named, the first one receiving the
+// instance (`def __add__(a, b)`); the body gets every argument, the instance first.
+py::object add_plain_method(py::handle cls, const char* name, std::vector<Param> params, Body body,
+                            const char* doc = nullptr);
+
 // True when `bound` (an attribute looked up on an instance) is `function` bound to that instance.
 bool is_bound(py::handle bound, py::handle function);
 

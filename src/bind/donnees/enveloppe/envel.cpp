@@ -6,7 +6,6 @@
 #include "common/late.hpp"
 #include "common/pyclass.hpp"
 #include "donnees/enveloppe/blocks.hpp"
-#include "donnees/enveloppe/methods.hpp"
 
 namespace brantel::enveloppe {
 
@@ -67,23 +66,23 @@ void bind_envel(py::module_& m) {
                    init(self, a);
                    return py::none();
                });
-    add_function(
+    add_plain_method(
         cls, "__add__", {param("a"), param("b")},
         [](std::vector<py::object>& a) {
             return wrap(a[0].attr("table").attr("add")(a[1].attr("table")));
         },
         "Somme de deux enveloppes");
-    add_function(
+    add_plain_method(
         cls, "__sub__", {param("a"), param("b")},
         [](std::vector<py::object>& a) {
             py::object negated = steal_or_throw(PyNumber_Multiply(py::int_(-1).ptr(), a[1].ptr()));
             return wrap(a[0].attr("table").attr("add")(negated.attr("table")));
         },
         "Différence");
-    add_function(
+    add_plain_method(
         cls, "__rmul__", {param("a"), param("b")}, [](std::vector<py::object>& a) { return scaled(a[0], a[1]); },
         "Multiplication d'un scalaire avec un vecteur");
-    add_function(
+    add_plain_method(
         cls, "__mul__", {param("a"), param("b")},
         [cls = py::object(cls)](std::vector<py::object>& a) { return product(cls, a[0], a[1]); },
         "Multiplication des coordonnées terme à terme\n"
@@ -91,9 +90,10 @@ void bind_envel(py::module_& m) {
     add_method(cls, "__str__", {}, [](py::handle self, const std::vector<py::object>&) {
         return py::object(py::str(self.attr("table")));
     });
-    add_varargs(
-        cls, "env",
-        [](py::tuple args) {
+    add_plain_method(
+        cls, "env", {star("args")},
+        [](std::vector<py::object>& bound) {
+            py::tuple args(bound[0]);
             py::object a = args[0];
             py::object b = args[1];
             return wrap(envelope_table(a.attr("table"), b.attr("table")));
