@@ -11,8 +11,9 @@ namespace brantel::beam {
 using Column = std::vector<double>;
 using Rows = std::vector<std::size_t>;
 
-// x ** 2 and x ** 0.5 as the table's float scalars compute them: the C library's pow.
-inline double sq(double x) { return c_pow(x, 2.0); }
+// x ** 2 and x ** 0.5 as the table's float scalars compute them: the C library's pow (squares
+// through the product whenever it gives the same bits).
+inline double sq(double x) { return pow_square(x); }
 inline double root(double x) { return c_pow(x, 0.5); }
 
 // The builtin max(a, b) and min(a, b): the first operand unless the second is strictly
