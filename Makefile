@@ -48,7 +48,8 @@ inplace: $(VENV)/.ready
 # libstdc++, whose exceptions it intercepts) is preloaded, and ASan's leak check, which would
 # report the interpreter's own allocations at exit, is off. The environment is exported, so the
 # interpreters that tests start inherit it. Any report is written under SAN_LOGS and fails the
-# target. -O1 keeps the build and the run short on small CI machines.
+# target. -O1 and line tables only (-g1) keep the build short on small CI machines; the reports
+# still name files and lines.
 SAN_BUILD := build/sanitize
 SAN_TREE  := $(abspath $(SAN_BUILD)/tree)
 SAN_LOGS  := $(abspath $(SAN_BUILD)/logs)
@@ -56,7 +57,7 @@ SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-o
 SAN_PRELOAD = $(shell $(CXX) -print-file-name=libasan.so) $(shell $(CXX) -print-file-name=libstdc++.so.6)
 sanitize: install
 	$(VENV)/bin/cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_BUILD_TYPE=Sanitize \
-	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g" -DCMAKE_MODULE_LINKER_FLAGS="$(SAN_FLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DCMAKE_MODULE_LINKER_FLAGS="$(SAN_FLAGS)" \
 	  -DBRANTEL_INPLACE=ON -DBRANTEL_TREE=$(SAN_TREE) \
 	  -Dpybind11_DIR=$$($(PY) -m pybind11 --cmakedir) -DPython_EXECUTABLE=$(abspath $(PY)) > /dev/null
 	$(VENV)/bin/cmake --build $(SAN_BUILD)
