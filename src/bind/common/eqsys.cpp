@@ -1,4 +1,5 @@
 #include "common/eqsys.hpp"
+#include "common/tables.hpp"
 
 #include <pybind11/numpy.h>
 
@@ -82,9 +83,8 @@ py::list solve_mixed(py::handle K, py::handle D, py::handle A, py::handle B, py:
         !real_matrix(C, matrix_type, n, 1))
         return dense_sequence(K, D, A, B, C);
 
-    const Dense Kd = Dense::ensure(K), Dd = Dense::ensure(D), Ad = Dense::ensure(A), Bd = Dense::ensure(B),
-                Cd = Dense::ensure(C);
-    if (!Kd || !Dd || !Ad || !Bd || !Cd) throw py::error_already_set();
+    const Dense Kd = float_array(K), Dd = float_array(D), Ad = float_array(A), Bd = float_array(B),
+                Cd = float_array(C);
     std::vector<double> a, b;
     if (!diagonal_of(Ad, a) || !diagonal_of(Bd, b)) return dense_sequence(K, D, A, B, C);
     const std::vector<double> c(Cd.data(), Cd.data() + n);
@@ -96,7 +96,7 @@ py::list solve_mixed(py::handle K, py::handle D, py::handle A, py::handle B, py:
     py::array_t<double> G({n, n}), H({n, py::ssize_t{1}});
     linalg::mixed_dense_system(static_cast<std::size_t>(n), Kd.data(), Dd.data(), w, l, G.mutable_data(),
                                H.mutable_data());
-    const Dense XX = Dense::ensure(np.attr("linalg").attr("solve")(G, H));
+    const Dense XX = float_array(np.attr("linalg").attr("solve")(G, H));
 
     std::vector<double> X(n), Y(n);
     linalg::mixed_back(*F, a, b, c, XX.data(), X.data(), Y.data());
@@ -151,7 +151,7 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(std::size
         if (err.matches(PyExc_RuntimeError)) raise_singular();
         throw;
     }
-    const Dense XX = Dense::ensure(XXo);
+    const Dense XX = float_array(XXo);
     std::vector<double> X(n), Y(n);
     linalg::mixed_back(*F, a, b, c, XX.data(), X.data(), Y.data());
     return {std::move(X), std::move(Y)};

@@ -1,4 +1,5 @@
 #include "modele/parts.hpp"
+#include "common/tables.hpp"
 
 namespace brantel::modele {
 
@@ -8,8 +9,7 @@ ElementMatrix::ElementMatrix(py::object m, std::size_t size) : m_(std::move(m)) 
     const char kind = a.dtype().kind();
     if (a.ndim() != 2 || (kind != 'f' && kind != 'i' && kind != 'u' && kind != 'b')) return;
     if (static_cast<std::size_t>(a.shape(0)) < size || static_cast<std::size_t>(a.shape(1)) < size) return;
-    dense_ = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(m_);
-    if (!dense_) throw py::error_already_set();
+    dense_ = float_array(m_);
     cols_ = static_cast<std::size_t>(dense_.shape(1));
     fast_ = true;
 }

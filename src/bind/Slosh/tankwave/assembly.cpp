@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "Slosh/tankwave/names.hpp"
+#include "common/tables.hpp"
 #include "bem/influence.hpp"
 #include "common/eqsys.hpp"
 #include "common/errors.hpp"
@@ -52,8 +53,7 @@ void check_lengths(py::handle Elem) {
         for (py::ssize_t j = 0; j < a.shape(0) && !zero; ++j)
             if (same_points(a, j)) zero = j;
     } else {
-        const Floats e = Floats::ensure(Elem);
-        if (!e) throw py::error_already_set();
+        const FloatArray e = float_array(Elem);
         const auto r = e.unchecked<2>();
         for (py::ssize_t j = 0; j < r.shape(0) && !zero; ++j)
             if (r(j, 0) == r(j, 2) && r(j, 1) == r(j, 3)) zero = j;
@@ -188,8 +188,7 @@ std::optional<py::object> native_solve(const Problem& p) {
         ok = bem::assemble_mixed(p.boundary, w, l, g, h);
     }
     if (!ok) return std::nullopt;
-    const Floats XX = Floats::ensure(names().numpy.get().attr("linalg").attr("solve")(G, H));
-    if (!XX) throw py::error_already_set();
+    const FloatArray XX = float_array(names().numpy.get().attr("linalg").attr("solve")(G, H));
     std::vector<double> X(p.boundary.n), Y(p.boundary.n);
     linalg::mixed_back(*F, p.a, p.b, p.c, XX.data(), X.data(), Y.data());
     py::list result;

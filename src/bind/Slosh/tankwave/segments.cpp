@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Slosh/tankwave/names.hpp"
+#include "common/tables.hpp"
 #include "bem/segments.hpp"
 #include "common/errors.hpp"
 #include "common/text.hpp"
@@ -33,8 +34,7 @@ py::object lecDonnees(py::handle filename) {
     // Rows stay rows: a file of one row is one segment, and a file of one number per row is not
     // mistaken for one segment (a flat array could be either).
     py::object geo = names().numpy.get().attr("loadtxt")(filename, py::arg("ndmin") = 2);
-    Table rows = Table::ensure(geo);
-    if (!rows) throw py::error_already_set();
+    Table rows = float_array(geo);
     if (rows.size() == 0) raise(PyExc_ValueError, "Le fichier ne contient aucun segment" + described(filename));
     if (rows.ndim() != 2) {
         // Only a numpy rebound by the caller gets here; its own error for the column selection.

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "common/errors.hpp"
+#include "common/tables.hpp"
 #include "common/native_law.hpp"
 #include "section/cara/drawing_parts.hpp"
 #include "section/cara/drawing_support.hpp"
@@ -82,7 +83,7 @@ py::object node_stresses(py::handle loi, py::handle sigma, py::handle eps, const
     static const py::handle ndarray = py::object(py::module_::import("numpy").attr("ndarray")).release();
     if (py::type::handle_of(eps).is(ndarray) && py::isinstance<py::array_t<double>>(eps)) {
         if (auto law = native_law(loi)) {
-            auto in = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(eps);
+            auto in = float_array(eps);
             py::array_t<double> out(in.request().shape);
             try {
                 section::strain_stresses(*law, in.data(), out.mutable_data(), static_cast<std::size_t>(in.size()));
