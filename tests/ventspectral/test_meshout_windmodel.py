@@ -8,7 +8,7 @@ import brantel.geometrie as geometrie
 import brantel.mvent as mvent
 import brantel.veltra as veltra
 from brantel.ventspectral.vent import Element
-from windmodel import PowerLawWind
+from power_law_reference import PowerLawReference
 
 
 def element(ptA, ptB, name="E"):
@@ -23,8 +23,8 @@ PARAMETERS = dict(uref=26.0, zref=12.0, alpha=0.2, rho=1.2, zmin=2.0, intensitie
 
 
 @pytest.mark.parametrize("elem", [LOW, HIGH])
-def test_model_matches_the_example_wind_model(elem):
-    ours, example = mvent.ModelVent(**PARAMETERS), PowerLawWind(**PARAMETERS)
+def test_model_matches_the_written_formulas(elem):
+    ours, example = mvent.ModelVent(**PARAMETERS), PowerLawReference(**PARAMETERS)
     assert ours.rho(elem) == example.rho(elem) == 1.2
     assert ours.U(elem) == pytest.approx(example.U(elem), rel=1e-15)
     U, sigmas = ours.coefspectre(elem)

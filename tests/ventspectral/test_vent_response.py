@@ -47,7 +47,7 @@ def expected_mode(model, i):
                                             * wind.spectre(f, elems[k], c) * wind.spectre(f, elems[l], c))
               for c in range(3) for k in range(n) for l in range(n))
     var = sum(F[c][k] * F[c][l] * wind.correlation(elems[k], elems[l], c)
-              * wind.sigmas(elems[k])[c] * wind.sigmas(elems[l])[c]
+              * wind.coefspectre(elems[k])[1][c] * wind.coefspectre(elems[l])[1][c]
               for c in range(3) for k in range(n) for l in range(n))
     M = mode.mas * 1000
     puls = math.sqrt(mode.pul ** 2 + model.pins[i, i])

@@ -22,7 +22,6 @@
 namespace brantel::tankwave {
 namespace {
 
-using Floats = py::array_t<double, py::array::forcecast>;
 
 py::object all_rows() { return py::reinterpret_steal<py::object>(PySlice_New(nullptr, nullptr, nullptr)); }
 py::object column(py::handle a, int k) { return a[py::make_tuple(all_rows(), k)]; }
