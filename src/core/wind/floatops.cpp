@@ -17,7 +17,7 @@ double py_pow(double a, double b) {
     if (a < 0.0 && std::isfinite(a) && std::isfinite(b) && b != std::floor(b)) {
         throw std::domain_error("negative number cannot be raised to a fractional power");
     }
-    const double r = c_pow(a, b);
+    const double r = py_float_pow(a, b);  // squares by the exact fast product
     if (std::isinf(r) && std::isfinite(a) && std::isfinite(b)) {
         throw std::overflow_error("(34, 'Numerical result out of range')");
     }
