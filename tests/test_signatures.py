@@ -140,3 +140,33 @@ def test_functions_read_as_plain_functions():
     assert repr(lois.loiPR) == "<built-in function loiPR>"
     assert lois.loiPR.__qualname__ == "loiPR"
     assert pickle.loads(pickle.dumps(lois.loiPR)) is lois.loiPR
+
+
+MODULES = [
+    "brantel.ventspectral.vent", "brantel.vent.dsp", "brantel.acier.fatigue",
+    "brantel.section.lois", "brantel.section.integration", "brantel.section.cara", "brantel.prec.multispan",
+    "brantel.prec.trace", "brantel.eqsys", "brantel.elements.planeframe", "brantel.modele",
+    "brantel.elements.cable", "brantel.Slosh.tankwave", "brantel.tabread", "brantel.donnees.enveloppe",
+    "brantel.mvent", "brantel.veltra",
+]
+
+
+def _own_callables(module):
+    for name, value in vars(module).items():
+        if name.startswith("_") or not callable(value) or getattr(value, "__module__", None) != module.__name__:
+            continue
+        yield name, value
+        if isinstance(value, type):
+            for attr, member in vars(value).items():
+                if callable(member) and (not attr.startswith("__") or attr == "__init__"):
+                    yield f"{name}.{attr}", getattr(value, attr)
+
+
+@pytest.mark.parametrize("module", MODULES)
+def test_every_function_class_and_method_shows_a_signature(module):
+    mod = importlib.import_module(module)
+    names = []
+    for name, obj in _own_callables(mod):
+        inspect.signature(obj)  # raises when the interpreter cannot read one
+        names.append(name)
+    assert names
