@@ -1,5 +1,6 @@
 """Functions, classes and methods show their parameters and argue like a def statement."""
 import importlib
+import math
 import inspect
 import pathlib
 import subprocess
@@ -119,17 +120,11 @@ def test_readme_import_line_from_the_repository_root():
 
 
 def test_defaults_that_are_not_literals():
-    import brantel.elements.planeframe as planeframe
+    from brantel import _toolkit
 
-    init = inspect.signature(planeframe.Noeud).parameters
-    noeud = inspect.signature(planeframe.Noeud.__init__).parameters
-    assert list(init) == list(noeud)[1:]
-    # the class shows the real default objects; the method, which can only carry literals, "..."
-    for name, parameter in init.items():
-        if parameter.default is not inspect.Parameter.empty and not isinstance(
-            parameter.default, (type(None), bool, int, float, str)
-        ):
-            assert noeud[name].default is Ellipsis
+    # the text signature can only carry literals: another default reads as "..."
+    assert inspect.signature(_toolkit.identity).parameters["x"].default is Ellipsis
+    assert math.isnan(_toolkit.identity())
 
 
 def test_functions_read_as_plain_functions():

@@ -4,6 +4,7 @@
 #include "common/text.hpp"
 #include "parallel/pool.hpp"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,5 +33,8 @@ PYBIND11_MODULE(_toolkit, m) {
             return squares;
         },
         "i * i for i in range(n), computed on the shared pool; tasks from fail_at on raise.");
+    brantel::def_function(
+        m, "identity", {brantel::param("x", std::nan(""))}, [](py::object x) { return x; },
+        "x, unchanged; its default, a float NaN, is not a literal to the interpreter.");
     brantel::def_function(m, "thread_count", {}, [] { return brantel::parallel::thread_count(); });
 }

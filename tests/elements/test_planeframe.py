@@ -1,4 +1,5 @@
 """Frame nodes and the plane Timoshenko beam of brantel.elements.planeframe."""
+import inspect
 import math
 
 import numpy as np
@@ -259,3 +260,18 @@ def test_report_numbers_are_read_as_the_percent_format_reads_them(value):
     with pytest.raises(TypeError) as got:
         str(n)
     assert str(got.value) == str(expected.value)
+
+
+def test_defaults_are_the_shared_objects_of_plain_defs():
+    from brantel.elements.planeframe import Noeud, Repere
+
+    name, frame = Noeud.__init__.__defaults__
+    assert name == "" and isinstance(frame, Repere)
+    assert Noeud.setAppuis.__defaults__ == ([False, False, False], [0, 0, 0])
+    blocage, raideur = Noeud.setAppuis.__defaults__
+    node = Noeud(Point(0, 0, 0))
+    node.setAppuis()
+    assert Noeud.setAppuis.__defaults__[0] is blocage and blocage == [False, False, False]
+    assert str(inspect.signature(Noeud)) == "(point, name='', repere=%r)" % frame
+    with pytest.raises(TypeError, match=r"^Noeud.__init__\(\) missing 1 required positional argument: 'point'$"):
+        Noeud()

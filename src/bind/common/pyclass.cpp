@@ -79,6 +79,43 @@ py::object add_plain_method(py::handle cls, const char* name, std::vector<Param>
                                        std::move(body), doc));
 }
 
+py::object add_def_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
+                          const char* doc) {
+    const std::string qualname = qualified(cls, name);
+    std::vector<Param> required;
+    std::string header = std::string("def ") + name + "(self", call = "__impl(self";
+    py::dict ns;
+    for (std::size_t k = 0; k < params.size(); ++k) {
+        const Param& p = params[k];
+        required.push_back(param(p.name));
+        header += std::string(", ") + p.name;
+        call += std::string(", ") + p.name;
+        if (p.default_value) {
+            const std::string slot = "__default" + std::to_string(k);
+            header += "=" + slot;
+            ns[py::str(slot)] = p.default_value;
+        }
+    }
+    ns["__impl"] = make_function(
+        name, qualname, cls.attr("__module__"), true, std::move(required),
+        [body = std::move(body)](std::vector<py::object>& bound) {
+            std::vector<py::object> rest(std::make_move_iterator(bound.begin() + 1),
+                                         std::make_move_iterator(bound.end()));
+            return body(bound[0], rest);
+        },
+        nullptr);
+    const std::string source = header + "):\n    return " + call + ")\n";
+    py::object builtins = py::module_::import("builtins");
+    const std::string file = "<" + py::str(cls.attr("__module__")).cast<std::string>() + ">";
+    builtins.attr("exec")(builtins.attr("compile")(source, file, "exec"), ns);
+    py::object function = ns[name];
+    function.attr("__qualname__") = qualname;
+    function.attr("__module__") = cls.attr("__module__");
+    function.attr("__doc__") = doc ? py::object(py::str(doc)) : py::none();
+    py::setattr(cls, name, function);
+    return function;
+}
+
 bool is_bound(py::handle bound, py::handle function) {
     return PyMethod_Check(bound.ptr()) && PyMethod_GET_FUNCTION(bound.ptr()) == function.ptr();
 }

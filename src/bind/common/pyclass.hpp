@@ -35,6 +35,13 @@ py::object add_method(py::handle cls, const char* name, std::vector<Param> param
 py::object add_plain_method(py::handle cls, const char* name, std::vector<Param> params, Body body,
                             const char* doc = nullptr);
 
+// Adds a method that is an ordinary Python function: a one-line `def` with the parameters and
+// default objects given, whose body calls the C++ body. For the methods whose `__defaults__`
+// callers read or change (a builtin function has none); the def reads its defaults at each
+// call, as any def does. Returns the function.
+py::object add_def_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
+                          const char* doc = nullptr);
+
 // True when `bound` (an attribute looked up on an instance) is `function` bound to that instance.
 bool is_bound(py::handle bound, py::handle function);
 

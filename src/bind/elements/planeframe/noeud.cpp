@@ -56,7 +56,8 @@ void define_noeud(py::module_& m) {
     py::list no_block, no_spring;
     for (int i = 0; i < 3; ++i) no_block.append(py::bool_(false)), no_spring.append(py::int_(0));
 
-    add_method(cls, "__init__", {param("point"), param("name", py::str("")), param("repere", default_frame)},
+    // __init__ and setAppuis are plain defs: callers read and change their __defaults__.
+    add_def_method(cls, "__init__", {param("point"), param("name", py::str("")), param("repere", default_frame)},
                [](py::handle self, const std::vector<py::object>& a) -> py::object {
                    self.attr("point") = a[0];
                    self.attr("repere") = a[2].attr("normer")();
@@ -68,7 +69,7 @@ void define_noeud(py::module_& m) {
                    self.attr("id") = names().ID.get()(a[1]);
                    return py::none();
                });
-    add_method(
+    add_def_method(
         cls, "setAppuis", {param("blocage", no_block), param("raideur", no_spring)},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
             const int deg = self.attr("deg").cast<int>();
