@@ -5,18 +5,10 @@ import numpy as np
 import pytest
 
 from brantel.eqsys import eqsys
+from eqsys_reference import dense_reference
 
 M = np.matrix
 pytestmark = pytest.mark.filterwarnings("ignore:the matrix subclass:PendingDeprecationWarning")
-
-
-def dense_reference(K, D, A, B, C):
-    """The written dense numpy sequence, the oracle the solver agrees with to rounding."""
-    F = np.matrix(np.linalg.inv(A * A + B * B))
-    H = (-K) * F * A * C + D * F * B * C
-    G = K * F * B + D * F * A
-    XX = np.linalg.solve(G, H)
-    return [F * B * XX + F * A * C, (-F) * A * XX + F * B * C]
 
 
 def mixed_case(n=7, seed=3):
