@@ -1,12 +1,11 @@
 import inspect
 import math
 import re
-import subprocess
-import sys
 
 import pytest
 
 import brantel.tabread as tabread
+from fresh import fresh_names
 
 
 def write(tmp_path, text, name="data.txt"):
@@ -130,11 +129,7 @@ def test_is_number_error_reaches_the_caller(tmp_path, monkeypatch):
 
 
 def test_module_surface():
-    # In a fresh interpreter: other tests rebind the module's names, which moves them in its dict.
-    names = subprocess.run(
-        [sys.executable, "-c", "import brantel.tabread as t; print([k for k in vars(t) if k[:2] != '__'])"],
-        capture_output=True, text=True, check=True).stdout
-    assert names == "['re', 'is_number', 'opendata']\n"
+    assert fresh_names("brantel.tabread") == ["re", "is_number", "opendata"]
     assert tabread.re is re
     assert tabread.is_number.__doc__ is None
     assert tabread.opendata.__doc__ == " Routine pour lire des fichiers quelconques dans le format TXT NOMBRE TXT NOMBRE ..."

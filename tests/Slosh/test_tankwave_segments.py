@@ -1,7 +1,6 @@
 """lecDonnees: the segment file, its division into elements, and the module's surface."""
 import inspect
 import io
-import subprocess
 import sys
 import warnings
 
@@ -10,6 +9,7 @@ import pytest
 
 import brantel.Slosh.tankwave as tw
 import tankwave_reference as ref
+from fresh import fresh_names
 
 TWO_SEGMENTS = "0 0 1 0 0 1 0 2 1 0\n1 0 1 1 1 0 0 1 1 0\n"
 
@@ -21,10 +21,7 @@ def write(tmp_path, text, name="segments.txt"):
 
 
 def test_module_names_in_order_and_signatures():
-    # in a fresh interpreter: other tests rebind names, which moves them to the end
-    names = subprocess.run([sys.executable, "-c", "import brantel.Slosh.tankwave as m; print(*vars(m))"],
-                           capture_output=True, text=True, check=True).stdout.split()
-    assert [k for k in names if not k.startswith("__")] == ["numpy", "eqsys", "lecDonnees", "tankwave", "G_ij", "H_ij"]
+    assert fresh_names("brantel.Slosh.tankwave") == ["numpy", "eqsys", "lecDonnees", "tankwave", "G_ij", "H_ij"]
     assert tw.numpy is np
     assert str(inspect.signature(tw.eqsys)) == "(D, S, A, B, C)"
     assert str(inspect.signature(tw.lecDonnees)) == "(filename)"

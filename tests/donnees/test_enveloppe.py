@@ -1,13 +1,12 @@
 import inspect
 import math
-import subprocess
-import sys
 
 import numpy as np
 import pandas as pd
 import pytest
 
 from brantel.donnees.enveloppe import Envel
+from fresh import fresh_names
 
 LEVELS = ["EL", "NO", "CR"]
 
@@ -232,10 +231,7 @@ def test_envelope_needs_val():
 # --- module surface ------------------------------------------------------------------------------
 
 def test_module_names_signatures_and_docstrings():
-    names = subprocess.run(
-        [sys.executable, "-c", "import brantel.donnees.enveloppe as e; print([k for k in vars(e) if k[:2] != '__'])"],
-        capture_output=True, text=True, check=True).stdout
-    assert names == "['pandas', 'Envel']\n"
+    assert fresh_names("brantel.donnees.enveloppe") == ["pandas", "Envel"]
     import brantel.donnees.enveloppe as module
 
     assert module.pandas is pd
