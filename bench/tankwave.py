@@ -37,12 +37,17 @@ def segment_file(folder, n):
 
 
 # The assembly as written, in plain numpy: the reference the native assembly is measured against.
-def G_ij(X1, Y1, X2, Y2, Xc, Yc):
+def frame(X1, Y1, X2, Y2, Xc, Yc):
+    """The element's length, the point's distance from its line and the element's ends along it."""
     Xm, Ym = (X1 + X2) / 2, (Y1 + Y2) / 2
     d = numpy.sqrt((X1 - X2) ** 2 + (Y1 - Y2) ** 2)
     xloc = -((Xc - Xm) * (X2 - X1) + (Yc - Ym) * (Y2 - Y1)) / d
     yloc = (-(Xc - Xm) * (Y2 - Y1) + (Yc - Ym) * (X2 - X1)) / d
-    x1, x2 = xloc - d / 2, xloc + d / 2
+    return d, yloc, xloc - d / 2, xloc + d / 2
+
+
+def G_ij(X1, Y1, X2, Y2, Xc, Yc):
+    d, yloc, x1, x2 = frame(X1, Y1, X2, Y2, Xc, Yc)
     if yloc != 0:
         return -1 / (4 * numpy.pi) * (x1 * numpy.log(x1**2 + yloc**2) - x2 * numpy.log(x2**2 + yloc**2)
                                        + 2 * yloc * (numpy.arctan(x1 / yloc) - numpy.arctan(x2 / yloc)) + 2 * d)
@@ -50,11 +55,7 @@ def G_ij(X1, Y1, X2, Y2, Xc, Yc):
 
 
 def H_ij(X1, Y1, X2, Y2, Xc, Yc):
-    Xm, Ym = (X1 + X2) / 2, (Y1 + Y2) / 2
-    d = numpy.sqrt((X1 - X2) ** 2 + (Y1 - Y2) ** 2)
-    xloc = -((Xc - Xm) * (X2 - X1) + (Yc - Ym) * (Y2 - Y1)) / d
-    yloc = (-(Xc - Xm) * (Y2 - Y1) + (Yc - Ym) * (X2 - X1)) / d
-    x1, x2 = xloc - d / 2, xloc + d / 2
+    d, yloc, x1, x2 = frame(X1, Y1, X2, Y2, Xc, Yc)
     if yloc != 0:
         return 1 / (2 * numpy.pi) * (numpy.arctan(x1 / yloc) - numpy.arctan(x2 / yloc))
     return 0
@@ -66,8 +67,9 @@ def numpy_assembly(Elem, Perm):
     D = numpy.matrix(numpy.zeros((n, n)))
     for i in range(n):
         for j in range(n):
-            S[i, j] = (Perm[j, 0] - Perm[j, 1]) * G_ij(Elem[j, 0], Elem[j, 1], Elem[j, 2], Elem[j, 3], Elem[i, 4], Elem[i, 5])
-            D[i, j] = (Perm[j, 0] - Perm[j, 1]) * H_ij(Elem[j, 0], Elem[j, 1], Elem[j, 2], Elem[j, 3], Elem[i, 4], Elem[i, 5])
+            args = (Elem[j, 0], Elem[j, 1], Elem[j, 2], Elem[j, 3], Elem[i, 4], Elem[i, 5])
+            S[i, j] = (Perm[j, 0] - Perm[j, 1]) * G_ij(*args)
+            D[i, j] = (Perm[j, 0] - Perm[j, 1]) * H_ij(*args)
     return S, D + 0.5 * (numpy.diag(Perm[:, 0]) + numpy.diag(Perm[:, 1]))
 
 
