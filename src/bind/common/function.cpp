@@ -21,19 +21,16 @@ struct Function {
     std::string name;
     std::string qualname;
     bool with_self;
-    std::vector<Param> params;  // self excluded
+    std::vector<Param> params;  // "self" first for a method
     Body body;
     std::string doc;
     PyMethodDef def{};
 
-    size_t total() const { return params.size() + (with_self ? 1 : 0); }
+    size_t total() const { return params.size(); }
     bool starred() const { return !params.empty() && params.back().star; }
     size_t positional() const { return total() - (starred() ? 1 : 0); }
-    const char* name_at(size_t slot) const { return with_self ? (slot == 0 ? "self" : params[slot - 1].name) : params[slot].name; }
-    const py::object& default_at(size_t slot) const {
-        static const py::object none_given;
-        return with_self ? (slot == 0 ? none_given : params[slot - 1].default_value) : params[slot].default_value;
-    }
+    const char* name_at(size_t slot) const { return params[slot].name; }
+    const py::object& default_at(size_t slot) const { return params[slot].default_value; }
 };
 
 Function*& function_in(PyObject* holder) { return *static_cast<Function**>(PyModule_GetState(holder)); }
@@ -103,9 +100,12 @@ std::vector<py::object> bind_arguments(const Function& f, PyObject* const* args,
                 break;
             }
         }
-        const std::string key_text = py::str(key).cast<std::string>();
-        if (slot == total) type_error(f.qualname + "() got an unexpected keyword argument '" + key_text + "'");
-        if (bound[slot]) type_error(f.qualname + "() got multiple values for argument '" + key_text + "'");
+        if (slot == total || bound[slot]) {
+            const std::string key_text = py::str(key).cast<std::string>();
+            type_error(f.qualname + (slot == total ? "() got an unexpected keyword argument '"
+                                                   : "() got multiple values for argument '") +
+                       key_text + "'");
+        }
         bound[slot] = py::reinterpret_borrow<py::object>(args[nargs + k]);
     }
     std::vector<std::string> missing;
@@ -174,7 +174,8 @@ py::object make_function(const std::string& name, const std::string& qualname, p
     f->name = name;
     f->qualname = qualname;
     f->with_self = with_self;
-    f->params = std::move(params);
+    if (with_self) f->params.push_back(param("self"));
+    f->params.insert(f->params.end(), std::make_move_iterator(params.begin()), std::make_move_iterator(params.end()));
     for (size_t p = 0; p + 1 < f->params.size(); ++p)
         if (f->params[p].star) throw std::logic_error(name + ": only the last parameter may collect the rest");
     f->body = std::move(body);

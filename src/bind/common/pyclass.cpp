@@ -53,6 +53,16 @@ py::object set_as_method(py::handle cls, const char* name, py::object function) 
     return function;
 }
 
+// A method's body gets self apart from the other arguments; self leaves the vector in place,
+// without a second vector per call.
+Body method_body(MethodBody body) {
+    return [body = std::move(body)](std::vector<py::object>& bound) {
+        py::object self = std::move(bound.front());
+        bound.erase(bound.begin());
+        return body(self, bound);
+    };
+}
+
 std::string qualified(py::handle cls, const char* name) {
     return py::str(cls.attr("__qualname__")).cast<std::string>() + "." + name;
 }
@@ -64,11 +74,7 @@ py::object add_method(py::handle cls, const char* name, std::vector<Param> param
     return set_as_method(cls, name,
                          make_function(
                              name, qualified(cls, name), cls.attr("__module__"), true, std::move(params),
-                             [body = std::move(body)](std::vector<py::object>& bound) {
-                                 std::vector<py::object> rest(std::make_move_iterator(bound.begin() + 1),
-                                                              std::make_move_iterator(bound.end()));
-                                 return body(bound[0], rest);
-                             },
+                             method_body(std::move(body)),
                              doc));
 }
 
@@ -98,11 +104,7 @@ py::object add_def_method(py::handle cls, const char* name, std::vector<Param> p
     }
     ns["__impl"] = make_function(
         name, qualname, cls.attr("__module__"), true, std::move(required),
-        [body = std::move(body)](std::vector<py::object>& bound) {
-            std::vector<py::object> rest(std::make_move_iterator(bound.begin() + 1),
-                                         std::make_move_iterator(bound.end()));
-            return body(bound[0], rest);
-        },
+        method_body(std::move(body)),
         nullptr);
     const std::string source = header + "):\n    return " + call + ")\n";
     py::object builtins = py::module_::import("builtins");
