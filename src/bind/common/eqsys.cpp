@@ -15,25 +15,6 @@ namespace {
 
 using Dense = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-// The written sequence, operator by operator: numpy decides what it accepts and how it fails.
-py::list dense_sequence(py::handle K, py::handle D, py::handle A, py::handle B, py::handle C) {
-    py::module_ np = py::module_::import("numpy");
-    py::object linalg = np.attr("linalg");
-    py::object Ko = py::reinterpret_borrow<py::object>(K), Do = py::reinterpret_borrow<py::object>(D),
-               Ao = py::reinterpret_borrow<py::object>(A), Bo = py::reinterpret_borrow<py::object>(B),
-               Co = py::reinterpret_borrow<py::object>(C);
-    py::object F = np.attr("matrix")(linalg.attr("inv")(Ao * Ao + Bo * Bo));
-    py::object H = (-Ko) * F * Ao * Co + Do * F * Bo * Co;
-    py::object G = Ko * F * Bo + Do * F * Ao;
-    py::object XX = linalg.attr("solve")(G, H);
-    py::object X = F * Bo * XX + F * Ao * Co;
-    py::object Y = (-F) * Ao * XX + F * Bo * Co;
-    py::list result;
-    result.append(X);
-    result.append(Y);
-    return result;
-}
-
 // A real numpy.matrix of shape rows × cols.
 bool real_matrix(py::handle x, py::handle matrix_type, py::ssize_t rows, py::ssize_t cols) {
     if (!py::isinstance(x, matrix_type)) return false;
@@ -60,6 +41,32 @@ bool diagonal_of(const Dense& M, std::vector<double>& d) {
 
 py::object column_matrix(const std::vector<double>& v) {
     return as_matrix(v.data(), static_cast<py::ssize_t>(v.size()), 1);
+}
+
+}  // namespace
+
+py::list mixed_sequence(const std::function<py::object()>& numpy, py::handle K, py::handle D, py::handle A,
+                        py::handle B, py::handle C) {
+    // Operator by operator: numpy decides what it accepts and how it fails.
+    const py::object Ko = py::reinterpret_borrow<py::object>(K), Do = py::reinterpret_borrow<py::object>(D),
+                     Ao = py::reinterpret_borrow<py::object>(A), Bo = py::reinterpret_borrow<py::object>(B),
+                     Co = py::reinterpret_borrow<py::object>(C);
+    const py::object matrix = numpy().attr("matrix");
+    const py::object inv = numpy().attr("linalg").attr("inv");
+    const py::object F = matrix(inv(Ao * Ao + Bo * Bo));
+    const py::object H = (-Ko) * F * Ao * Co + Do * F * Bo * Co;
+    const py::object G = Ko * F * Bo + Do * F * Ao;
+    const py::object XX = numpy().attr("linalg").attr("solve")(G, H);
+    py::list result;
+    result.append(F * Bo * XX + F * Ao * Co);
+    result.append((-F) * Ao * XX + F * Bo * Co);
+    return result;
+}
+
+namespace {
+
+py::list dense_sequence(py::handle K, py::handle D, py::handle A, py::handle B, py::handle C) {
+    return mixed_sequence([] { return py::object(py::module_::import("numpy")); }, K, D, A, B, C);
 }
 
 }  // namespace

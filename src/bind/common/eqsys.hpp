@@ -29,6 +29,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,13 @@ namespace brantel {
 namespace py = pybind11;
 
 py::list solve_mixed(py::handle K, py::handle D, py::handle A, py::handle B, py::handle C);
+
+// The dense numpy sequence itself (top of this file), with `numpy` found by calling numpy() at
+// each use, before the arguments of that use are formed, as code reaching a global name does:
+// a module whose numpy is a late-bound name passes its own lookup. solve_mixed's fallback is
+// this with the imported numpy module.
+py::list mixed_sequence(const std::function<py::object()>& numpy, py::handle K, py::handle D, py::handle A,
+                        py::handle B, py::handle C);
 
 // A sparse matrix as coordinate triplets; entries at the same position add up.
 struct Triplets {
