@@ -77,6 +77,20 @@ std::pair<PyNum, PyNum> point_call(py::handle L0, py::handle H0, py::handle V0, 
     return {PyNum(xy[0]), PyNum(xy[1])};
 }
 
+// The residual tominimize(a) that `owner` hands to fsolve, a local function of it.
+py::object tominimize(py::handle module, const std::string& owner, Body body) {
+    return make_function("tominimize", owner + ".<locals>.tominimize", module.attr("__name__"), false, {param("a")},
+                         std::move(body), nullptr);
+}
+
+// [xi − x, yi − y]: how far the point that point() reaches lies from the other anchor.
+py::list misses(const std::pair<PyNum, PyNum>& xy, py::handle x, py::handle y) {
+    py::list r;
+    r.append((xy.first - PyNum(x)).object());
+    r.append((xy.second - PyNum(y)).object());
+    return r;
+}
+
 // fsolve(func=residual, x0=guess); a solution that did not converge is an error, not a cable.
 py::object solve(const char* function, const std::string& data, py::object residual, py::list guess) {
     py::object fsolve = names().scipy.get().attr("optimize").attr("fsolve");
@@ -118,16 +132,9 @@ void define_functions(py::module_& m) {
     def_function(
         m, "tensionini", {param("L0"), param("x"), param("y"), param("q"), param("ES")},
         [module](py::object L0, py::object x, py::object y, py::object q, py::object ES) {
-            py::object residual = make_function(
-                "tominimize", "tensionini.<locals>.tominimize", module.attr("__name__"), false, {param("a")},
-                [=](std::vector<py::object>& a) -> py::object {
-                    auto [xi, yi] = point_call(L0, a[0][py::int_(0)], a[0][py::int_(1)], q, ES);
-                    py::list r;
-                    r.append((xi - PyNum(x)).object());
-                    r.append((yi - PyNum(y)).object());
-                    return r;
-                },
-                nullptr);
+            py::object residual = tominimize(module, "tensionini", [=](std::vector<py::object>& a) -> py::object {
+                return misses(point_call(L0, a[0][py::int_(0)], a[0][py::int_(1)], q, ES), x, y);
+            });
             const PyNum Linit = cable::chord<PyNum>(PyNum(x), PyNum(y));
             py::list guess;
             guess.append(cable::guess_H0<PyNum>(PyNum(L0), Linit, PyNum(ES)).object());
@@ -139,18 +146,12 @@ void define_functions(py::module_& m) {
     def_function(
         m, "longvide", {param("F0"), param("x"), param("y"), param("q"), param("ES")},
         [module](py::object F0, py::object x, py::object y, py::object q, py::object ES) {
-            py::object residual = make_function(
-                "tominimize", "longvide.<locals>.tominimize", module.attr("__name__"), false, {param("a")},
-                [=](std::vector<py::object>& a) -> py::object {
-                    py::object L0 = a[0][py::int_(0)], H0 = a[0][py::int_(1)], V0 = a[0][py::int_(2)];
-                    auto [xi, yi] = point_call(L0, H0, V0, q, ES);
-                    py::list r;
-                    r.append((xi - PyNum(x)).object());
-                    r.append((yi - PyNum(y)).object());
-                    r.append((cable::chord<PyNum>(PyNum(H0), PyNum(V0)) - PyNum(F0)).object());
-                    return r;
-                },
-                nullptr);
+            py::object residual = tominimize(module, "longvide", [=](std::vector<py::object>& a) -> py::object {
+                py::object L0 = a[0][py::int_(0)], H0 = a[0][py::int_(1)], V0 = a[0][py::int_(2)];
+                py::list r = misses(point_call(L0, H0, V0, q, ES), x, y);
+                r.append((cable::chord<PyNum>(PyNum(H0), PyNum(V0)) - PyNum(F0)).object());
+                return r;
+            });
             const PyNum Linit = cable::chord<PyNum>(PyNum(x), PyNum(y));
             py::list guess;
             guess.append(Linit.object());
