@@ -25,9 +25,11 @@ ConcordanceSystem concordance_system(const Column& XX, const Column& F, const Co
             A(i, i) = span_integral(Weight::C, XX, Y, x1, x2);
             s.B[i] = span_integral(Weight::T, XX, Z, x1, x2);
             if (k > 1) {
-                A(i, i - 1) = span_integral(Weight::B, XX, Y, x1, x2);
+                // The system is symmetric: one coupling integral fills both off-diagonal places.
+                const double coupling = span_integral(Weight::B, XX, Y, x1, x2);
+                A(i, i - 1) = coupling;
                 A(i - 1, i - 1) += span_integral(Weight::A, XX, Y, x1, x2);
-                A(i - 1, i) = span_integral(Weight::B, XX, Y, x1, x2);
+                A(i - 1, i) = coupling;
                 s.B[i - 1] += span_integral(Weight::T, XX, Z, x2, x1);
             }
             if (k == 1) s.B[i] -= span_integral(Weight::B, XX, Y, x1, x2) * b0;
