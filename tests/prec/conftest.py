@@ -7,7 +7,7 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 import pytest  # noqa: E402
 
-# The girder helper sits beside the tests.
+# The girder and oracle helpers sit beside the tests.
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 
 from prec_girder import girder  # noqa: E402

@@ -5,7 +5,7 @@ import pytest
 
 import brantel.prec.multispan as ms
 
-from test_multispan_conditions import J
+from prec_span_oracle import J
 
 ORDER = ["XX", "Mmin", "Mmax", "F", "B", "I", "v", "v'", "h", "d", "d'", "cmin", "cmax", "e1", "e2", "e1avt",
          "e2avt", "e1mod", "e2mod", "Beta", "Concordant", "Decal", "Cable"]

@@ -5,21 +5,12 @@ import pytest
 
 import brantel.prec.multispan as ms
 
+from prec_span_oracle import J
+
 P3_WARNINGS = [
     "Attention, le tracé concordant peut avoir une flèche supérieure à la flèche optimale utilisée pour déterminer F3",
     "-> vérifier que le tracé obtenu entre dans le coffrage",
 ]
-
-
-def J(x, y, x1, x2, x3):
-    """Trapezoid integral of y against the unit triangle 0 at x1 and x3, 1 at x2, each span
-    ending its own trapezoids at x2."""
-    tri = np.interp(x, [x1, x2, x3], [0.0, 1.0, 0.0])
-    total = 0.0
-    for a, b in ((x1, x2), (x2, x3)):
-        keep = (x >= a) & (x <= b)
-        total += np.trapezoid((y * tri)[keep], x[keep])
-    return total
 
 
 def test_concordance_report(zoned, capsys):
