@@ -70,16 +70,22 @@ Mat6 matrix_of(py::handle self, const char* name, py::handle function, Mat6 (*na
     return *M;
 }
 
+py::object nodal(py::handle self, const Mat6& K) {
+    const Mat6 out = frame::to_nodes(native_rotation(self), K);
+    return as_matrix(out.data(), 6, 6);
+}
+
+// The matrix products themselves, numpy's errors included.
+py::object products(py::handle self, py::handle k) {
+    py::object rot = self.attr("rotation")();
+    return (rot * py::reinterpret_borrow<py::object>(k)) * rot.attr("T");
+}
+
 py::object loc2GL(py::handle self, py::handle k) {
     const bool own_rotation = uses_own(self, "rotation", own().rotation);
     const auto K = read6(k);
-    if (own_rotation && K) {
-        const Mat6 out = frame::to_nodes(native_rotation(self), *K);
-        return as_matrix(out.data(), 6, 6);
-    }
-    // Anything else: the matrix products themselves, numpy's errors included.
-    py::object rot = self.attr("rotation")();
-    return (rot * py::reinterpret_borrow<py::object>(k)) * rot.attr("T");
+    if (own_rotation && K) return nodal(self, *K);
+    return products(self, k);
 }
 
 std::string report(py::handle self) {
@@ -150,8 +156,12 @@ void define_poutre(py::module_& m) {
     add_method(
         cls, "KelemGL", {},
         [](py::handle self, Args) -> py::object {
-            if (uses_own(self, "loc2GL", own().loc2GL) && uses_own(self, "kelem", own().kelem))
-                return loc2GL(self, as_matrix(native_kelem(self).data(), 6, 6));
+            if (uses_own(self, "loc2GL", own().loc2GL) && uses_own(self, "kelem", own().kelem)) {
+                // loc2GL's own steps on the native matrix, without a numpy round trip.
+                const Mat6 K = native_kelem(self);
+                if (uses_own(self, "rotation", own().rotation)) return nodal(self, K);
+                return products(self, as_matrix(K.data(), 6, 6));
+            }
             return self.attr("loc2GL")(self.attr("kelem")());
         },
         "Matrice élémentaire dans le plan exprimée dans les degrés de liberté des noeuds extrémité");
