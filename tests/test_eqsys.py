@@ -6,6 +6,7 @@ import pytest
 
 from brantel.eqsys import eqsys
 from eqsys_reference import dense_reference
+from outcomes import outcome
 
 M = np.matrix
 pytestmark = pytest.mark.filterwarnings("ignore:the matrix subclass:PendingDeprecationWarning")
@@ -79,31 +80,23 @@ def test_non_diagonal_relations_follow_the_written_sequence():
         np.testing.assert_allclose(got, ref, rtol=1e-12)
 
 
-def outcome_of(f, *args):
-    try:
-        f(*args)
-    except Exception as e:
-        return type(e), str(e)
-    return None
-
-
 def test_failures_are_numpys_own():
     K, D, A, B, C = mixed_case(n=3)
     B0 = B.copy()
     B0[1, 1] = 0.0
     A0 = A.copy()
     A0[1, 1] = 0.0  # a = b = 0
-    assert outcome_of(eqsys, K, D, A0, B0, C) == (np.linalg.LinAlgError, "Singular matrix")
+    assert outcome(eqsys, K, D, A0, B0, C) == ("raises", np.linalg.LinAlgError, "Singular matrix")
     # A free-free bar: every relation imposes a force, so G = K·F·B is singular.
     bar = M([[1.0, -1.0], [-1.0, 1.0]])
     I2 = M(np.eye(2))
-    assert outcome_of(eqsys, bar, I2, M(np.zeros((2, 2))), I2, M([[1.0], [-1.0]])) == (
-        np.linalg.LinAlgError, "Singular matrix")
+    assert outcome(eqsys, bar, I2, M(np.zeros((2, 2))), I2, M([[1.0], [-1.0]])) == (
+        "raises", np.linalg.LinAlgError, "Singular matrix")
     # Sizes that do not conform: C as a row; a K of the wrong size.
     for args in ((K, D, A, B, C.T), (K[:2, :2], D, A, B, C)):
-        expected = outcome_of(dense_reference, *args)
-        assert expected[0] is ValueError
-        assert outcome_of(eqsys, *args) == expected
+        expected = outcome(dense_reference, *args)
+        assert expected[:2] == ("raises", ValueError)
+        assert outcome(eqsys, *args) == expected
 
 
 def test_signature_and_top_level_name():
