@@ -108,13 +108,8 @@ std::optional<Problem> native_problem(py::handle Elem, py::handle Cond, py::hand
     return p;
 }
 
-py::object as_matrix(py::object a) { return a.attr("view")(py::module_::import("numpy").attr("matrix")); }
-
-py::object column_matrix(const std::vector<double>& v) {
-    py::array_t<double> a({static_cast<py::ssize_t>(v.size()), py::ssize_t{1}});
-    std::copy(v.begin(), v.end(), a.mutable_data());
-    return as_matrix(a);
-}
+// The array as a numpy.matrix without a copy: S and D are n × n.
+py::object matrix_view(py::object a) { return a.attr("view")(py::module_::import("numpy").attr("matrix")); }
 
 // numpy.f(arg()) as the written code reaches it: the module's name and the function are looked
 // up at each use, before the argument is evaluated.
@@ -191,8 +186,8 @@ std::optional<py::object> native_solve(const Problem& p) {
     std::vector<double> X(p.boundary.n), Y(p.boundary.n);
     linalg::mixed_back(*F, p.a, p.b, p.c, XX.data(), X.data(), Y.data());
     py::list result;
-    result.append(column_matrix(X));
-    result.append(column_matrix(Y));
+    result.append(as_matrix(X.data(), n, 1));
+    result.append(as_matrix(Y.data(), n, 1));
     return result;
 }
 
@@ -207,7 +202,7 @@ std::optional<py::object> native_matrices(const Problem& p, py::handle Cond) {
         ok = bem::assemble(p.boundary, s, d);
     }
     if (!ok) return std::nullopt;
-    return solve(as_matrix(D), as_matrix(S), conditions(Cond));
+    return solve(matrix_view(D), matrix_view(S), conditions(Cond));
 }
 
 }  // namespace
