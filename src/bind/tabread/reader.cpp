@@ -1,5 +1,6 @@
 #include "tabread/reader.hpp"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -7,9 +8,16 @@ namespace brantel::tabread {
 
 namespace {
 
-py::object steal_or_throw(PyObject* raw) {
-    if (!raw) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(raw);
+// float(s), or nothing when float() refuses s with a ValueError (or a subclass); any other
+// exception passes through.
+std::optional<py::object> as_float(py::handle s) {
+    PyObject* value = PyNumber_Float(s.ptr());
+    if (value) return py::reinterpret_steal<py::object>(value);
+    if (PyErr_ExceptionMatches(PyExc_ValueError)) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    throw py::error_already_set();
 }
 
 // The items of a stripped line split on every single blank or tab, as re.split(" |\t", line):
@@ -31,15 +39,17 @@ std::vector<py::str> items(py::handle stripped) {
     return out;
 }
 
-// The module's is_number when it is still our own (no call through the interpreter), else
-// whatever the name holds now, its result taken by its truth.
-bool accepts(const LateName& is_number, py::handle word) {
+// float(word) when the module's is_number accepts the word, else nothing. While is_number is
+// still our own, the word is parsed once, with no call through the interpreter; otherwise
+// whatever the name holds now is asked, its result taken by its truth.
+std::optional<py::object> accepted(const LateName& is_number, py::handle word) {
     py::object found = is_number.get();
-    if (is_number.is_native(found)) return tabread::is_number(word);
+    if (is_number.is_native(found)) return as_float(word);
     py::object verdict = found(word);
     const int truth = PyObject_IsTrue(verdict.ptr());
     if (truth < 0) throw py::error_already_set();
-    return truth == 1;
+    if (truth == 0) return std::nullopt;
+    return py::float_(py::reinterpret_borrow<py::object>(word));
 }
 
 py::dict record(const std::vector<py::str>& lst, const LateName& is_number) {
@@ -47,8 +57,8 @@ py::dict record(const std::vector<py::str>& lst, const LateName& is_number) {
     py::list etiquette;
     const py::str empty("");
     for (const py::str& word : lst) {
-        if (accepts(is_number, word)) {
-            lu[empty.attr("join")(etiquette)] = steal_or_throw(PyNumber_Float(word.ptr()));
+        if (const auto value = accepted(is_number, word)) {
+            lu[empty.attr("join")(etiquette)] = *value;
             etiquette = py::list();
         } else {
             etiquette.append(word);
@@ -59,18 +69,7 @@ py::dict record(const std::vector<py::str>& lst, const LateName& is_number) {
 
 }  // namespace
 
-bool is_number(py::handle s) {
-    PyObject* value = PyNumber_Float(s.ptr());
-    if (value) {
-        Py_DECREF(value);
-        return true;
-    }
-    if (PyErr_ExceptionMatches(PyExc_ValueError)) {
-        PyErr_Clear();
-        return false;
-    }
-    throw py::error_already_set();
-}
+bool is_number(py::handle s) { return as_float(s).has_value(); }
 
 py::list opendata(py::handle filename, const LateName& is_number) {
     py::object file = py::module_::import("builtins").attr("open")(filename, "r");
