@@ -13,11 +13,6 @@ namespace {
 
 using namespace pybind11::literals;
 
-py::object steal_or_throw(PyObject* raw) {
-    if (!raw) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(raw);
-}
-
 // The module's name Envel, looked up at each call as the class body's methods would.
 LateName Envel;
 
@@ -43,7 +38,7 @@ py::object scaled(py::handle a, py::handle b) {
         res.attr("reset_index")("inplace"_a = true);
         // Through the bound method, which holds a reference to the table as a Python caller's
         // frame does: pandas takes a table held by nothing else for a chained assignment.
-        res.attr("__setitem__")("CR", steal_or_throw(PyNumber_Negative(py::object(res["CR"]).ptr())));
+        res.attr("__setitem__")("CR", -py::object(res["CR"]));
         res.attr("set_index")(index_levels(), "inplace"_a = true);
     }
     return wrap(res);
@@ -75,7 +70,7 @@ void bind_envel(py::module_& m) {
     add_plain_method(
         cls, "__sub__", {param("a"), param("b")},
         [](std::vector<py::object>& a) {
-            py::object negated = steal_or_throw(PyNumber_Multiply(py::int_(-1).ptr(), a[1].ptr()));
+            py::object negated = py::int_(-1) * a[1];
             return wrap(a[0].attr("table").attr("add")(negated.attr("table")));
         },
         "Différence");
