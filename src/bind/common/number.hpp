@@ -94,6 +94,10 @@ bool all_real(H... h) { return (is_real(h) && ...); }
 double as_double_slow(py::handle h);
 inline double as_double(py::handle h) { return is_float(h) ? PyFloat_AS_DOUBLE(h.ptr()) : as_double_slow(h); }
 
+// float(x) as a double: whatever the interpreter's float() takes (texts, objects with
+// __float__), with its exceptions.
+inline double float_of(py::handle x) { return py::float_(py::reinterpret_borrow<py::object>(x)).cast<double>(); }
+
 // Ints up to this size are held exactly by doubles.
 constexpr long long exact_int_limit = 1LL << 53;
 // Value of a plain int with |i| <= limit, nothing otherwise (no exception pending). A formula

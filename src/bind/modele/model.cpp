@@ -3,6 +3,7 @@
 #include "common/errors.hpp"
 #include "common/late.hpp"
 #include "common/pyclass.hpp"
+#include "common/number.hpp"
 #include "modele/parts.hpp"
 
 #include <cstdint>
@@ -22,8 +23,6 @@ Own& own() {
     static Own o;
     return o;
 }
-
-double as_double(py::handle v) { return py::float_(py::reinterpret_borrow<py::object>(v)).cast<double>(); }
 
 void ass_ddl(py::handle self) { number_dofs(self.attr("ddls"), element_dofs(self.attr("elements"))); }
 
@@ -79,9 +78,9 @@ std::pair<py::object, py::object> solve_sparse(py::handle self) {
     std::vector<double> a(n), b(n), c(n);
     std::size_t i = 0;
     for (py::handle d : ddls) {
-        a[i] = as_double(d.attr("a"));
-        b[i] = as_double(d.attr("b"));
-        c[i] = as_double(d.attr("c"));
+        a[i] = float_of(d.attr("a"));
+        b[i] = float_of(d.attr("b"));
+        c[i] = float_of(d.attr("c"));
         ++i;
     }
     const auto [X, Y] = solve_mixed_sparse(n, K, D, a, b, c);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "beam/column.hpp"
+#include "common/number.hpp"
 #include "common/tables.hpp"
 
 namespace brantel::prec {
@@ -54,8 +55,5 @@ inline Column by_label(py::handle table, const char* name) {
     for (py::ssize_t k = 0; k < N; ++k) labels[k] = py::int_(k);
     return to_doubles(table.attr("loc")[py::make_tuple(labels, py::str(name))]);
 }
-
-// A Python number argument as a double (float(x)).
-inline double number(py::handle x) { return py::float_(py::reinterpret_borrow<py::object>(x)).cast<double>(); }
 
 }  // namespace brantel::prec

@@ -35,7 +35,7 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     const Column XX = column(Moments, "XX"), F = column(Moments, "F"), e2 = column(Moments, "e2"),
                  e1 = column(Moments, "e1"), I = column(Moments, "I");
     const beam::ConcordanceSystem system =
-        beam::concordance_system(XX, F, e1, e2, I, supports, number(b0), number(bn));
+        beam::concordance_system(XX, F, e1, e2, I, supports, float_of(b0), float_of(bn));
     py::object interp = names().np.get().attr("interp");
 
     Carac[py::str("Beta")] = solve_betas(system, b0, bn);
@@ -50,7 +50,7 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     const std::vector<double> residuals = beam::concordance_residuals(XX, Concordant, F, I, supports);
     for (std::size_t k = 2; k < N; ++k) say("   APPUI " + std::to_string(k) + " - J(e00) = " + f83(residuals[k - 2]));
 
-    const Column shift = beam::depth_shift(column(Moments, "v"), column(Moments, "d"), Concordant, number(offset));
+    const Column shift = beam::depth_shift(column(Moments, "v"), column(Moments, "d"), Concordant, float_of(offset));
     const Column shift_at = to_doubles(interp(to_array(supports), to_array(XX), to_array(shift), "period"_a = py::none()));
     py::list decal;
     for (std::size_t k = 0; k < N; ++k) {

@@ -18,7 +18,7 @@ beam::Sections sections(ColumnsOnDemand& c) {
 void calcP1(py::object Moments, py::object smin, py::object smax) {
     say("");
     say("Condition d'ouverture du fuseau :");
-    const double lo = number(smin), hi = number(smax);
+    const double lo = float_of(smin), hi = float_of(smax);
     beam::Opening o;
     if (py::len(Moments) > 0) {
         ColumnsOnDemand c(Moments);
@@ -46,7 +46,7 @@ void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::o
         const Column& F = c["F"];
         const beam::Sections s = sections(c);
         const Column& Mmin = c["Mmin"];
-        z = beam::tendon_zone(s, Mmin, c["Mmax"], F, number(smin), number(smax));
+        z = beam::tendon_zone(s, Mmin, c["Mmax"], F, float_of(smin), float_of(smax));
     }
     set_columns(Moments, {{"cmin", &z.cmin}, {"cmax", &z.cmax}, {"e1", &z.e1}, {"e2", &z.e2}, {"e1avt", &z.e1},
                           {"e2avt", &z.e2}});
