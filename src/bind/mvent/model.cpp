@@ -25,10 +25,23 @@ double component(py::handle self, const char* name, py::handle i) {
     return as_double(item);
 }
 
+windmodel::Profile profile(py::handle self) {
+    return {as_double(self.attr("uref")), as_double(self.attr("zref")), as_double(self.attr("alpha")),
+            as_double(self.attr("zmin"))};
+}
+
 double U(py::handle self, py::handle elem) {
-    const windmodel::Profile p{as_double(self.attr("uref")), as_double(self.attr("zref")),
-                               as_double(self.attr("alpha")), as_double(self.attr("zmin"))};
+    const windmodel::Profile p = profile(self);
     return windmodel::Umean(p, middle(elem).z);
+}
+
+// Called for every pair of elements at every frequency of a response: each midpoint and the
+// profile are read once, for the distance and both mean speeds.
+double coherence(py::handle self, py::handle f, py::handle ek, py::handle el, py::handle i) {
+    const Vec3 mk = middle(ek), ml = middle(el);
+    const windmodel::Profile p = profile(self);
+    return windmodel::coherence(component(self, "decays", i), as_double(f), windmodel::distance(mk, ml),
+                                windmodel::Umean(p, mk.z), windmodel::Umean(p, ml.z));
 }
 
 py::list sigmas(py::handle self, double u) {
@@ -93,9 +106,7 @@ void bind_model_vent(py::module_& m) {
                });
     add_method(cls, "coherence", {param("f"), param("ek"), param("el"), param("i")},
                [](py::handle self, const std::vector<py::object>& a) {
-                   return py::object(py::float_(windmodel::coherence(component(self, "decays", a[3]), as_double(a[0]),
-                                                                     distance(a[1], a[2]), U(self, a[1]),
-                                                                     U(self, a[2]))));
+                   return py::object(py::float_(coherence(self, a[0], a[1], a[2], a[3])));
                });
     add_method(cls, "correlation", {param("ek"), param("el"), param("i")},
                [](py::handle self, const std::vector<py::object>& a) {
