@@ -210,20 +210,7 @@ std::optional<py::object> native_matrices(const Problem& p, py::handle Cond) {
 py::object eqsys(py::handle D, py::handle S, py::handle A, py::handle B, py::handle C) {
     if (names().numpy.still_native()) return solve_mixed(D, S, A, B, C);
     // The solver's numpy is the module's name too: a rebound one gets the written sequence.
-    const py::object K = py::reinterpret_borrow<py::object>(D), Dm = py::reinterpret_borrow<py::object>(S),
-                     Ao = py::reinterpret_borrow<py::object>(A), Bo = py::reinterpret_borrow<py::object>(B),
-                     Co = py::reinterpret_borrow<py::object>(C);
-    const py::object F = numpy_call("matrix", [&] {
-        const py::object inv = names().numpy.get().attr("linalg").attr("inv");
-        return inv(Ao * Ao + Bo * Bo);
-    });
-    const py::object H = (-K) * F * Ao * Co + Dm * F * Bo * Co;
-    const py::object G = K * F * Bo + Dm * F * Ao;
-    const py::object XX = names().numpy.get().attr("linalg").attr("solve")(G, H);
-    py::list result;
-    result.append(F * Bo * XX + F * Ao * Co);
-    result.append((-F) * Ao * XX + F * Bo * Co);
-    return result;
+    return mixed_sequence([] { return names().numpy.get(); }, D, S, A, B, C);
 }
 
 py::object tankwave(py::handle Elem, py::handle Cond, py::handle Perm) {
