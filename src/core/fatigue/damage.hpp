@@ -20,8 +20,10 @@ namespace brantel::fatigue {
 // Told of every quadrature result, in the order the quadratures end.
 using QuadObserver = FunctionRef<void(const quadrature::Result&)>;
 
-// Integral from 0 to `borne` (to infinity when empty) of f, reported to `observe`.
-inline double integrate_to(quadrature::Integrand f, std::optional<double> borne, QuadObserver observe) {
+// Integral from 0 to `borne` (to infinity when empty) of f, reported to `observe`. f is an
+// integrand of the quadrature: told one point at a time, or all the points of a rule at once.
+template <class F>
+double integrate_to(const F& f, std::optional<double> borne, QuadObserver observe) {
     const double b = borne ? *borne : std::numeric_limits<double>::infinity();
     const quadrature::Result r = quadrature::quad(f, 0.0, b);
     observe(r);
@@ -77,10 +79,7 @@ T Etot(const T& years, const T& a, const Law& law, const T& n, const SNCurve<T>&
         for (const auto& list : reports)
             for (const quadrature::Result& r : list) observe(r);
     };
-    const double b = borneU ? *borneU : std::numeric_limits<double>::infinity();
-    const quadrature::Result r = quadrature::quad(quadrature::BatchIntegrand(rule_points), 0.0, b);
-    observe(r);
-    return r.value;
+    return integrate_to(quadrature::BatchIntegrand(rule_points), borneU, observe);
 }
 
 }  // namespace brantel::fatigue
