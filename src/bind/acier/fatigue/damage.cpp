@@ -51,14 +51,14 @@ std::optional<double> without_gil(const NativeLaw& law, Compute&& compute) {
     return value;
 }
 
-// The upper bound `borne` as a native run reads it, when the module's quad is scipy's: empty
-// inside for np.inf.
+// The upper bound `borne` as a native run reads it, when the module's quad is scipy's: the
+// value of np.inf where the written code integrates to it.
 std::optional<std::optional<double>> native_upper(py::handle borne) {
     const auto bound = native_bound(borne);
     if (!bound) return std::nullopt;
-    const auto upper = scipy_upper(*bound);
+    const std::optional<double> upper = scipy_upper(*bound);
     if (!upper) return std::nullopt;
-    return *bound ? bound : std::optional<std::optional<double>>(std::optional<double>(*upper));
+    return std::make_optional(upper);
 }
 
 // The damage integral over the stress ranges for the module's own law and detail.
