@@ -33,34 +33,25 @@ const char* message(int ier) {
     }
 }
 
-// np.inf as a plain float, when it is one.
-std::optional<double> plain_inf() {
-    PyObject* np = state().np_name.find();
-    if (!np) return std::nullopt;
-    PyObject* inf = PyObject_GetAttrString(np, "inf");
-    if (!inf) {
-        PyErr_Clear();
-        return std::nullopt;
-    }
-    const bool plain = PyFloat_CheckExact(inf);
-    const double value = plain ? PyFloat_AS_DOUBLE(inf) : 0.0;
-    Py_DECREF(inf);
-    if (!plain) return std::nullopt;
-    return value;
+// Attribute `attr` of what `name` is bound to now; null, with no exception pending, when the name
+// is unbound or the attribute cannot be read. For checks that leave any failure to the
+// interpreter's path.
+py::object attribute_of(const LateName& name, const char* attr) {
+    PyObject* owner = name.find();
+    if (!owner) return {};
+    PyObject* value = PyObject_GetAttrString(owner, attr);
+    if (!value) PyErr_Clear();
+    return py::reinterpret_steal<py::object>(value);
 }
 
-bool quad_is_scipys() {
-    PyObject* integrate = state().integrate_name.find();
-    if (!integrate) return false;
-    PyObject* quad = PyObject_GetAttrString(integrate, "quad");
-    if (!quad) {
-        PyErr_Clear();
-        return false;
-    }
-    const bool own = quad == state().quad.ptr();
-    Py_DECREF(quad);
-    return own;
+// np.inf as a plain float, when it is one.
+std::optional<double> plain_inf() {
+    const py::object inf = attribute_of(state().np_name, "inf");
+    if (!inf || !PyFloat_CheckExact(inf.ptr())) return std::nullopt;
+    return PyFloat_AS_DOUBLE(inf.ptr());
 }
+
+bool quad_is_scipys() { return attribute_of(state().integrate_name, "quad").is(state().quad); }
 
 }  // namespace
 
