@@ -6,7 +6,7 @@
 #include "common/number.hpp"
 #include "common/points.hpp"
 #include "common/pyclass.hpp"
-#include "wind/floatops.hpp"
+#include "common/wind_errors.hpp"
 #include "windmodel/power_law.hpp"
 
 namespace brantel::mvent {
@@ -61,13 +61,7 @@ void init(py::handle self, const std::vector<py::object>& a) {
 }  // namespace
 
 void bind_model_vent(py::module_& m) {
-    py::register_local_exception_translator([](std::exception_ptr p) {
-        try {
-            if (p) std::rethrow_exception(p);
-        } catch (const wind::zero_division& e) {
-            PyErr_SetString(PyExc_ZeroDivisionError, e.what());
-        }
-    });
+    translate_wind_errors();
     py::object cls = make_class(
         m, "ModelVent", py::tuple(),
         "Turbulent wind over flat ground.\n"

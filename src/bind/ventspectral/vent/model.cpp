@@ -1,18 +1,12 @@
 // ModelStructure: the structure model under wind. Each method lives in its own file.
 #include "common/pyclass.hpp"
+#include "common/wind_errors.hpp"
 #include "ventspectral/vent/parts.hpp"
-#include "wind/floatops.hpp"
 
 namespace brantel::vent {
 
 void bind_model(py::module_& m) {
-    py::register_local_exception_translator([](std::exception_ptr p) {
-        try {
-            if (p) std::rethrow_exception(p);
-        } catch (const wind::zero_division& e) {
-            PyErr_SetString(PyExc_ZeroDivisionError, e.what());
-        }
-    });
+    translate_wind_errors();
     py::object cls = make_class(m, "ModelStructure");
     py::object sep = py::module_::import("os").attr("sep");
     py::str data_folder(py::str(".") + sep + py::str("DONNEES") + sep);
