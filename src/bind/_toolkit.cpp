@@ -1,19 +1,22 @@
 // Private module exposing pieces of the binding toolkit to the test suite.
-#include "common/function.hpp"
-#include "common/module.hpp"
-#include "common/text.hpp"
-#include "parallel/pool.hpp"
-
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/function.hpp"
+#include "common/module.hpp"
+#include "common/text.hpp"
+#include "parallel/pool.hpp"
+
 namespace py = pybind11;
 
 PYBIND11_MODULE(_toolkit, m) {
     brantel::ModuleOptions options;
-    brantel::def_function(m, "float_str", {brantel::param("x")}, [](py::object x) { return brantel::float_str(x.cast<double>()); }, "str() of a float, as the package writes it.");
+    brantel::def_function(
+        m, "float_str", {brantel::param("x")},
+        [](py::object x) { return brantel::float_str(x.cast<double>()); },
+        "str() of a float, as the package writes it.");
     brantel::def_function(
         m, "parallel_squares", {brantel::param("n"), brantel::param("fail_at", -1)},
         [](py::object n, py::object fail_at) {

@@ -1,5 +1,6 @@
 // brantel.eqsys: stiffness equations with one mixed relation a·u + b·f = c per degree of freedom.
 #include "common/eqsys.hpp"
+
 #include "common/function.hpp"
 #include "common/module.hpp"
 

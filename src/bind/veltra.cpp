@@ -12,17 +12,18 @@ using brantel::param;
 PYBIND11_MODULE(veltra, m) {
     brantel::ModuleOptions options;
     brantel::import_from(m, "brantel.mvent", "ModelVent", "ModelVent");
-    py::object cls = brantel::make_class(m, "ModelVentVELTRA", py::make_tuple(m.attr("ModelVent")),
-                                         "The wind model ModelVent at the reference speed uref (m/s) and the air\n"
-                                         "    density rho (kg/m3), its other parameters at their defaults; its wind frame\n"
-                                         "    starts with the x axis vertical (global z).");
-    brantel::add_method(cls, "__init__", {param("uref"), param("rho")},
-                        [base = py::object(m.attr("ModelVent"))](py::handle self, const std::vector<py::object>& a) {
-                            py::module_ geometrie = py::module_::import("brantel.geometrie");
-                            py::object vertical = geometrie.attr("Repere")(
-                                py::arg("x") = geometrie.attr("Point")(0, 0, 1));
-                            base.attr("__init__")(self, py::arg("uref") = a[0], py::arg("rho") = a[1],
-                                                  py::arg("repvent") = vertical);
-                            return py::none();
-                        });
+    py::object cls = brantel::make_class(
+        m, "ModelVentVELTRA", py::make_tuple(m.attr("ModelVent")),
+        "The wind model ModelVent at the reference speed uref (m/s) and the air\n"
+        "    density rho (kg/m3), its other parameters at their defaults; its wind frame\n"
+        "    starts with the x axis vertical (global z).");
+    brantel::add_method(
+        cls, "__init__", {param("uref"), param("rho")},
+        [base = py::object(m.attr("ModelVent"))](py::handle self, const std::vector<py::object>& a) {
+            py::module_ geometrie = py::module_::import("brantel.geometrie");
+            py::object vertical = geometrie.attr("Repere")(py::arg("x") = geometrie.attr("Point")(0, 0, 1));
+            base.attr("__init__")(self, py::arg("uref") = a[0], py::arg("rho") = a[1],
+                                  py::arg("repvent") = vertical);
+            return py::none();
+        });
 }

@@ -18,7 +18,8 @@ PYBIND11_MODULE(tankwave, m) {
     ModuleOptions options;
     import_as(m, "numpy", "numpy");
     const auto kernel_params = [] {
-        return std::vector<Param>{param("X1"), param("Y1"), param("X2"), param("Y2"), param("Xc"), param("Yc")};
+        return std::vector<Param>{param("X1"), param("Y1"), param("X2"),
+                                  param("Y2"), param("Xc"), param("Yc")};
     };
     // The module's own solver, under the names its boundary matrices take.
     def_function(m, "eqsys", {param("D"), param("S"), param("A"), param("B"), param("C")},
@@ -28,8 +29,10 @@ PYBIND11_MODULE(tankwave, m) {
     def_function(m, "lecDonnees", {param("filename")}, [](py::handle f) { return tankwave::lecDonnees(f); });
     def_function(m, "tankwave", {param("Elem"), param("Cond"), param("Perm")},
                  [](py::handle E, py::handle C, py::handle P) { return tankwave::tankwave(E, C, P); });
-    def_function_args(m, "G_ij", kernel_params(), [](std::vector<py::object>& a) { return tankwave::G_ij(a); });
-    def_function_args(m, "H_ij", kernel_params(), [](std::vector<py::object>& a) { return tankwave::H_ij(a); });
+    def_function_args(m, "G_ij", kernel_params(),
+                      [](std::vector<py::object>& a) { return tankwave::G_ij(a); });
+    def_function_args(m, "H_ij", kernel_params(),
+                      [](std::vector<py::object>& a) { return tankwave::H_ij(a); });
 
     tankwave::Names& n = tankwave::names();
     n.numpy = LateName(m, "numpy");

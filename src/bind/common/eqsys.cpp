@@ -1,13 +1,13 @@
 #include "common/eqsys.hpp"
-#include "common/tables.hpp"
 
 #include <pybind11/numpy.h>
 
-#include "common/errors.hpp"
-#include "linalg/eqsys.hpp"
-
 #include <algorithm>
 #include <string>
+
+#include "common/errors.hpp"
+#include "common/tables.hpp"
+#include "linalg/eqsys.hpp"
 
 namespace brantel {
 
@@ -134,8 +134,8 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(std::size
     double* h = H.mutable_data();
     std::fill(h, h + n, 0.0);
     std::size_t e = 0;
-    const auto scatter = [&](const Triplets& T, const std::vector<double>& weight, const std::vector<double>& x,
-                             double sign) {
+    const auto scatter = [&](const Triplets& T, const std::vector<double>& weight,
+                             const std::vector<double>& x, double sign) {
         for (std::size_t t = 0; t < T.val.size(); ++t, ++e) {
             r[e] = T.row[t];
             q[e] = T.col[t];
@@ -147,8 +147,9 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(std::size
     scatter(D, w.dw, l.xb, 1.0);
 
     py::module_ sparse = py::module_::import("scipy.sparse");
-    py::object G = sparse.attr("coo_matrix")(py::make_tuple(vals, py::make_tuple(rows, cols)),
-                                             py::arg("shape") = py::make_tuple(n, n))
+    py::object G = sparse
+                       .attr("coo_matrix")(py::make_tuple(vals, py::make_tuple(rows, cols)),
+                                           py::arg("shape") = py::make_tuple(n, n))
                        .attr("tocsc")();
     py::object XXo;
     try {

@@ -59,8 +59,8 @@ struct Triplets {
 std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(std::size_t n, const Triplets& K,
                                                                        const Triplets& D,
                                                                        const std::vector<double>& a,
-                                                                         const std::vector<double>& b,
-                                                                         const std::vector<double>& c);
+                                                                       const std::vector<double>& b,
+                                                                       const std::vector<double>& c);
 
 // A new rows × cols numpy.matrix of floats holding a copy of data (row-major).
 py::object as_matrix(const double* data, py::ssize_t rows, py::ssize_t cols);

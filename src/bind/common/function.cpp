@@ -40,8 +40,15 @@ void free_holder(void* holder) {
     function_in(static_cast<PyObject*>(holder)) = nullptr;
 }
 
-PyModuleDef holder_def = {PyModuleDef_HEAD_INIT, holder_name, nullptr, sizeof(Function*), nullptr, nullptr, nullptr,
-                          nullptr, free_holder};
+PyModuleDef holder_def = {PyModuleDef_HEAD_INIT,
+                          holder_name,
+                          nullptr,
+                          sizeof(Function*),
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          nullptr,
+                          free_holder};
 
 bool is_holder(PyObject* object) {
     if (!PyModule_Check(object)) return false;
@@ -69,7 +76,8 @@ std::string name_list(const std::vector<std::string>& names) {
 }
 
 // Positional and keyword arguments onto the parameters, as a def statement binds them.
-std::vector<py::object> bind_arguments(const Function& f, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+std::vector<py::object> bind_arguments(const Function& f, PyObject* const* args, Py_ssize_t nargs,
+                                       PyObject* kwnames) {
     const size_t total = f.total();
     const size_t positional = f.positional();
     std::vector<py::object> bound(total);
@@ -102,8 +110,9 @@ std::vector<py::object> bind_arguments(const Function& f, PyObject* const* args,
         }
         if (slot == total || bound[slot]) {
             const std::string key_text = py::str(key).cast<std::string>();
-            type_error(f.qualname + (slot == total ? "() got an unexpected keyword argument '"
-                                                   : "() got multiple values for argument '") +
+            type_error(f.qualname +
+                       (slot == total ? "() got an unexpected keyword argument '"
+                                      : "() got multiple values for argument '") +
                        key_text + "'");
         }
         bound[slot] = py::reinterpret_borrow<py::object>(args[nargs + k]);
@@ -118,8 +127,9 @@ std::vector<py::object> bind_arguments(const Function& f, PyObject* const* args,
         }
     }
     if (!missing.empty()) {
-        type_error(f.qualname + "() missing " + std::to_string(missing.size()) + " required positional argument" +
-                   (missing.size() == 1 ? "" : "s") + ": " + name_list(missing));
+        type_error(f.qualname + "() missing " + std::to_string(missing.size()) +
+                   " required positional argument" + (missing.size() == 1 ? "" : "s") + ": " +
+                   name_list(missing));
     }
     return bound;
 }
@@ -147,7 +157,8 @@ PyObject* call(PyObject* holder, PyObject* const* args, Py_ssize_t nargs, PyObje
 std::string default_text(py::handle value) {
     PyObject* v = value.ptr();
     const bool literal = v == Py_None || PyBool_Check(v) || PyLong_CheckExact(v) || PyUnicode_CheckExact(v) ||
-                         PyBytes_CheckExact(v) || (PyFloat_CheckExact(v) && std::isfinite(PyFloat_AS_DOUBLE(v)));
+                         PyBytes_CheckExact(v) ||
+                         (PyFloat_CheckExact(v) && std::isfinite(PyFloat_AS_DOUBLE(v)));
     return literal ? py::repr(value).cast<std::string>() : "...";
 }
 
@@ -168,16 +179,18 @@ std::string text_signature(const Function& f) {
 
 }  // namespace
 
-py::object make_function(const std::string& name, const std::string& qualname, py::handle module, bool with_self,
-                         std::vector<Param> params, Body body, const char* doc) {
+py::object make_function(const std::string& name, const std::string& qualname, py::handle module,
+                         bool with_self, std::vector<Param> params, Body body, const char* doc) {
     auto f = std::make_unique<Function>();
     f->name = name;
     f->qualname = qualname;
     f->with_self = with_self;
     if (with_self) f->params.push_back(param("self"));
-    f->params.insert(f->params.end(), std::make_move_iterator(params.begin()), std::make_move_iterator(params.end()));
+    f->params.insert(f->params.end(), std::make_move_iterator(params.begin()),
+                     std::make_move_iterator(params.end()));
     for (size_t p = 0; p + 1 < f->params.size(); ++p)
-        if (f->params[p].star) throw std::logic_error(name + ": only the last parameter may collect the rest");
+        if (f->params[p].star)
+            throw std::logic_error(name + ": only the last parameter may collect the rest");
     f->body = std::move(body);
     f->doc = text_signature(*f) + (doc ? doc : "");
     f->def.ml_name = f->name.c_str();
@@ -188,7 +201,8 @@ py::object make_function(const std::string& name, const std::string& qualname, p
     py::object holder = py::reinterpret_steal<py::object>(PyModule_Create(&holder_def));
     if (!holder) throw py::error_already_set();
     function_in(holder.ptr()) = f.release();
-    py::object function = py::reinterpret_steal<py::object>(PyCMethod_New(def, holder.ptr(), module.ptr(), nullptr));
+    py::object function =
+        py::reinterpret_steal<py::object>(PyCMethod_New(def, holder.ptr(), module.ptr(), nullptr));
     if (!function) throw py::error_already_set();
     return function;
 }

@@ -40,8 +40,8 @@ using Body = std::function<py::object(std::vector<py::object>& args)>;
 // The builtin function object `name` taking `params`; `qualname` prefixes error texts and
 // `module` is its __module__. With `with_self` the first parameter is "self". C++ exceptions
 // leave the function as the interpreter's exceptions, through pybind11's translators.
-py::object make_function(const std::string& name, const std::string& qualname, py::handle module, bool with_self,
-                         std::vector<Param> params, Body body, const char* doc);
+py::object make_function(const std::string& name, const std::string& qualname, py::handle module,
+                         bool with_self, std::vector<Param> params, Body body, const char* doc);
 
 // True for a function object made by make_function.
 bool is_made_function(py::handle object);
@@ -96,7 +96,8 @@ py::object def_function(py::module_& m, const char* name, std::vector<Param> par
 // The same, for a body that takes the bound arguments as one vector.
 inline py::object def_function_args(py::module_& m, const char* name, std::vector<Param> params, Body body,
                                     const char* doc = nullptr) {
-    py::object function = make_function(name, name, m.attr("__name__"), false, std::move(params), std::move(body), doc);
+    py::object function =
+        make_function(name, name, m.attr("__name__"), false, std::move(params), std::move(body), doc);
     m.attr(name) = function;
     return function;
 }

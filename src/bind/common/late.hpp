@@ -7,7 +7,7 @@ namespace brantel {
 namespace py = pybind11;
 
 class LateName {
-public:
+  public:
     LateName() = default;
     // Binds to `name` in module `m`; the object `m.name` holds now is taken as the native one.
     LateName(py::module_& m, const char* name);
@@ -24,7 +24,7 @@ public:
     bool still_native() const;
     const char* name() const { return name_; }
 
-private:
+  private:
     // Borrowed for the life of the process: module objects outlive every call.
     py::handle dict_;
     py::handle native_;

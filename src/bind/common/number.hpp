@@ -17,7 +17,7 @@ namespace brantel {
 namespace py = pybind11;
 
 class PyNum {
-public:
+  public:
     PyNum(py::object o) : o_(std::move(o)) {}
     PyNum(py::handle h) : o_(py::reinterpret_borrow<py::object>(h)) {}
     PyNum(double x) : o_(py::float_(x)) {}
@@ -28,11 +28,19 @@ public:
     PyObject* ptr() const { return o_.ptr(); }
 
     friend PyNum operator+(const PyNum& a, const PyNum& b) { return steal(PyNumber_Add(a.ptr(), b.ptr())); }
-    friend PyNum operator-(const PyNum& a, const PyNum& b) { return steal(PyNumber_Subtract(a.ptr(), b.ptr())); }
-    friend PyNum operator*(const PyNum& a, const PyNum& b) { return steal(PyNumber_Multiply(a.ptr(), b.ptr())); }
-    friend PyNum operator/(const PyNum& a, const PyNum& b) { return steal(PyNumber_TrueDivide(a.ptr(), b.ptr())); }
+    friend PyNum operator-(const PyNum& a, const PyNum& b) {
+        return steal(PyNumber_Subtract(a.ptr(), b.ptr()));
+    }
+    friend PyNum operator*(const PyNum& a, const PyNum& b) {
+        return steal(PyNumber_Multiply(a.ptr(), b.ptr()));
+    }
+    friend PyNum operator/(const PyNum& a, const PyNum& b) {
+        return steal(PyNumber_TrueDivide(a.ptr(), b.ptr()));
+    }
     friend PyNum operator-(const PyNum& a) { return steal(PyNumber_Negative(a.ptr())); }
-    friend PyNum pow(const PyNum& a, const PyNum& b) { return steal(PyNumber_Power(a.ptr(), b.ptr(), Py_None)); }
+    friend PyNum pow(const PyNum& a, const PyNum& b) {
+        return steal(PyNumber_Power(a.ptr(), b.ptr(), Py_None));
+    }
     friend PyNum abs(const PyNum& a) { return steal(PyNumber_Absolute(a.ptr())); }
 
     // Comparisons take the truth of the interpreter's result (arrays raise as in an `if`).
@@ -42,7 +50,7 @@ public:
     friend bool operator>=(const PyNum& a, const PyNum& b) { return compare(a, b, Py_GE); }
     friend bool operator==(const PyNum& a, const PyNum& b) { return compare(a, b, Py_EQ); }
 
-private:
+  private:
     static PyNum steal(PyObject* r) {
         if (!r) throw py::error_already_set();
         return PyNum(py::reinterpret_steal<py::object>(r));
@@ -56,11 +64,17 @@ private:
 };
 
 // Mixed operands: a plain C++ number on either side becomes a Python number first.
-#define BRANTEL_PYNUM_MIXED(op)                                                              \
-    template <class N> requires std::is_arithmetic_v<N>                                      \
-    inline auto operator op(const PyNum& a, N b) { return a op PyNum(b); }                   \
-    template <class N> requires std::is_arithmetic_v<N>                                      \
-    inline auto operator op(N a, const PyNum& b) { return PyNum(a) op b; }
+#define BRANTEL_PYNUM_MIXED(op)                    \
+    template <class N>                             \
+        requires std::is_arithmetic_v<N>           \
+    inline auto operator op(const PyNum& a, N b) { \
+        return a op PyNum(b);                      \
+    }                                              \
+    template <class N>                             \
+        requires std::is_arithmetic_v<N>           \
+    inline auto operator op(N a, const PyNum& b) { \
+        return PyNum(a) op b;                      \
+    }
 BRANTEL_PYNUM_MIXED(+)
 BRANTEL_PYNUM_MIXED(-)
 BRANTEL_PYNUM_MIXED(*)
@@ -71,10 +85,16 @@ BRANTEL_PYNUM_MIXED(>)
 BRANTEL_PYNUM_MIXED(>=)
 BRANTEL_PYNUM_MIXED(==)
 #undef BRANTEL_PYNUM_MIXED
-template <class N> requires std::is_arithmetic_v<N>
-inline PyNum pow(const PyNum& a, N b) { return pow(a, PyNum(b)); }
-template <class N> requires std::is_arithmetic_v<N>
-inline PyNum pow(N a, const PyNum& b) { return pow(PyNum(a), b); }
+template <class N>
+    requires std::is_arithmetic_v<N>
+inline PyNum pow(const PyNum& a, N b) {
+    return pow(a, PyNum(b));
+}
+template <class N>
+    requires std::is_arithmetic_v<N>
+inline PyNum pow(N a, const PyNum& b) {
+    return pow(PyNum(a), b);
+}
 
 // The double path of the same formulas: Python's float ** float is the C library's pow.
 using std::pow;
@@ -86,9 +106,13 @@ inline bool is_int(py::handle h) { return PyLong_CheckExact(h.ptr()); }
 // of meaning when the formula's result is a float anyway.
 inline bool is_real(py::handle h) { return is_float(h) || is_int(h); }
 template <class... H>
-bool all_float(H... h) { return (is_float(h) && ...); }
+bool all_float(H... h) {
+    return (is_float(h) && ...);
+}
 template <class... H>
-bool all_real(H... h) { return (is_real(h) && ...); }
+bool all_real(H... h) {
+    return (is_real(h) && ...);
+}
 // Value of a plain float or int; ints beyond double range raise OverflowError like float(i).
 // Plain floats, the common case, are read in place.
 double as_double_slow(py::handle h);
@@ -96,7 +120,9 @@ inline double as_double(py::handle h) { return is_float(h) ? PyFloat_AS_DOUBLE(h
 
 // float(x) as a double: whatever the interpreter's float() takes (texts, objects with
 // __float__), with its exceptions.
-inline double float_of(py::handle x) { return py::float_(py::reinterpret_borrow<py::object>(x)).cast<double>(); }
+inline double float_of(py::handle x) {
+    return py::float_(py::reinterpret_borrow<py::object>(x)).cast<double>();
+}
 
 // Ints up to this size are held exactly by doubles.
 constexpr long long exact_int_limit = 1LL << 53;

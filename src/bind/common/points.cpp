@@ -5,9 +5,7 @@
 namespace brantel {
 
 namespace {
-double coordinate(py::handle p, const char* name) {
-    return as_double(p.attr(name));
-}
+double coordinate(py::handle p, const char* name) { return as_double(p.attr(name)); }
 }  // namespace
 
 geometry::Vec3 point_values(py::handle p) {

@@ -72,17 +72,15 @@ std::string qualified(py::handle cls, const char* name) {
 py::object add_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
                       const char* doc) {
     return set_as_method(cls, name,
-                         make_function(
-                             name, qualified(cls, name), cls.attr("__module__"), true, std::move(params),
-                             method_body(std::move(body)),
-                             doc));
+                         make_function(name, qualified(cls, name), cls.attr("__module__"), true,
+                                       std::move(params), method_body(std::move(body)), doc));
 }
 
 py::object add_plain_method(py::handle cls, const char* name, std::vector<Param> params, Body body,
                             const char* doc) {
     return set_as_method(cls, name,
-                         make_function(name, qualified(cls, name), cls.attr("__module__"), false, std::move(params),
-                                       std::move(body), doc));
+                         make_function(name, qualified(cls, name), cls.attr("__module__"), false,
+                                       std::move(params), std::move(body), doc));
 }
 
 py::object add_def_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
@@ -102,10 +100,8 @@ py::object add_def_method(py::handle cls, const char* name, std::vector<Param> p
             ns[py::str(slot)] = p.default_value;
         }
     }
-    ns["__impl"] = make_function(
-        name, qualname, cls.attr("__module__"), true, std::move(required),
-        method_body(std::move(body)),
-        nullptr);
+    ns["__impl"] = make_function(name, qualname, cls.attr("__module__"), true, std::move(required),
+                                 method_body(std::move(body)), nullptr);
     const std::string source = header + "):\n    return " + call + ")\n";
     py::object builtins = py::module_::import("builtins");
     const std::string file = "<" + py::str(cls.attr("__module__")).cast<std::string>() + ">";

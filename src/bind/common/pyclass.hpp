@@ -8,10 +8,10 @@
 #pragma once
 #include <pybind11/pybind11.h>
 
-#include "common/function.hpp"
-
 #include <functional>
 #include <vector>
+
+#include "common/function.hpp"
 
 namespace brantel {
 namespace py = pybind11;

@@ -20,7 +20,7 @@ namespace brantel {
 struct NotPlainFloat {};
 
 class Strict {
-public:
+  public:
     Strict() = default;
     Strict(double v) : v_(v) {}  // NOLINT: literals and doubles take part in formulas as floats
     template <std::integral I>
@@ -61,7 +61,7 @@ public:
     friend bool operator>=(Strict a, Strict b) { return a.v_ >= b.v_; }
     friend bool operator==(Strict a, Strict b) { return a.v_ == b.v_; }
 
-private:
+  private:
     double v_ = 0.0;
 };
 

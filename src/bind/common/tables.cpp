@@ -70,7 +70,9 @@ std::vector<double> copy(const FloatArray& array) { return {array.data(), array.
 
 std::vector<double> to_doubles(py::handle values) { return copy(float_array(values)); }
 
-std::vector<double> to_doubles(py::handle values, const std::string& what) { return copy(float_array(values, what)); }
+std::vector<double> to_doubles(py::handle values, const std::string& what) {
+    return copy(float_array(values, what));
+}
 
 py::array_t<double> to_array(const std::vector<double>& values) {
     py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
@@ -81,7 +83,8 @@ py::array_t<double> to_array(const std::vector<double>& values) {
 namespace {
 
 // The cells of one column from `first` to `last` (excluded).
-void require_column(py::handle table, py::handle file, const char* label, py::ssize_t first, py::ssize_t last) {
+void require_column(py::handle table, py::handle file, const char* label, py::ssize_t first,
+                    py::ssize_t last) {
     py::list cells = table[py::str(label)].attr("tolist")();
     last = std::min<py::ssize_t>(last, static_cast<py::ssize_t>(cells.size()));
     for (py::ssize_t r = first; r < last; ++r) {
@@ -96,8 +99,7 @@ void require_column(py::handle table, py::handle file, const char* label, py::ss
     }
 }
 
-void require_rows(py::handle table, py::handle file, Labels labels, py::ssize_t first,
-                  py::ssize_t last) {
+void require_rows(py::handle table, py::handle file, Labels labels, py::ssize_t first, py::ssize_t last) {
     py::object columns = table.attr("columns");
     for (const char* label : labels) {
         if (columns.contains(py::str(label))) require_column(table, file, label, first, last);

@@ -36,7 +36,6 @@ using Labels = std::span<const char* const>;
 // "<file>: column '<label>', data row <n>: missing value" (or "...: not a number: <repr>"),
 // n counted from 1 after the header line. `row` limits the check to that data row (from 0).
 void require_numbers(py::handle table, py::handle file, Labels labels);
-void require_numbers(py::handle table, py::handle file, Labels labels,
-                     py::ssize_t row);
+void require_numbers(py::handle table, py::handle file, Labels labels, py::ssize_t row);
 
 }  // namespace brantel

@@ -1,11 +1,11 @@
 // brantel.elements.planeframe: the nodes and the Timoshenko beam of plane frame models.
-#include "common/module.hpp"
-#include "elements/planeframe/shared.hpp"
-
 #include <pybind11/numpy.h>
 
 #include <cmath>
 #include <cstdio>
+
+#include "common/module.hpp"
+#include "elements/planeframe/shared.hpp"
 
 namespace py = pybind11;
 

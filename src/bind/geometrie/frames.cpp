@@ -17,7 +17,9 @@ Frame frame_of(py::handle R) {
     return {vec_of(R.attr("x")), vec_of(R.attr("y")), vec_of(R.attr("z"))};
 }
 
-py::object make_repere(const Frame& R) { return py::cast(RepereObj{make_point(R.x), make_point(R.y), make_point(R.z)}); }
+py::object make_repere(const Frame& R) {
+    return py::cast(RepereObj{make_point(R.x), make_point(R.y), make_point(R.z)});
+}
 
 namespace {
 
@@ -71,8 +73,9 @@ void bind_repere(py::module_& m) {
             "New frame turned by `angle` about the direction `axis` (right-hand rule), in degrees\n"
             "unless degres is false.")
         .def("__repr__", [](const RepereObj& r) {
-            return "Repere(x=" + py::repr(r.x).cast<std::string>() + ", y=" + py::repr(r.y).cast<std::string>() +
-                   ", z=" + py::repr(r.z).cast<std::string>() + ")";
+            return "Repere(x=" + py::repr(r.x).cast<std::string>() +
+                   ", y=" + py::repr(r.y).cast<std::string>() + ", z=" + py::repr(r.z).cast<std::string>() +
+                   ")";
         });
 }
 
@@ -84,7 +87,9 @@ void bind_segment(py::module_& m) {
         .def_readwrite("ptB", &SegmentObj::ptB)
         .def_property_readonly(
             "rep",
-            [](const SegmentObj& s) { return make_repere(geometry::frame_along(vec_of(s.ptB) - vec_of(s.ptA))); },
+            [](const SegmentObj& s) {
+                return make_repere(geometry::frame_along(vec_of(s.ptB) - vec_of(s.ptA)));
+            },
             "Frame of the segment: x from ptA to ptB, y the part of the global Z axis square to x\n"
             "(of the global X axis for a vertical segment), z = x ^ y.")
         .def(

@@ -57,7 +57,9 @@ std::string text(const PointObj& p, const char* open, py::str (*form)(py::handle
 
 }  // namespace
 
-py::object make_point(const Vec3& v) { return py::cast(PointObj{py::float_(v.x), py::float_(v.y), py::float_(v.z)}); }
+py::object make_point(const Vec3& v) {
+    return py::cast(PointObj{py::float_(v.x), py::float_(v.y), py::float_(v.z)});
+}
 
 Vec3 vec_of(py::handle h) {
     if (const PointObj* p = as_point(h)) return {as_double(p->x), as_double(p->y), as_double(p->z)};
@@ -66,35 +68,44 @@ Vec3 vec_of(py::handle h) {
 
 void bind_point(py::module_& m) {
     py::class_<PointObj> cls(m, "Point", "Point, or vector, of three coordinates in space.");
-    cls.def(py::init([](py::object x, py::object y, py::object z) { return PointObj{x, y, z}; }), py::arg("x"),
-            py::arg("y"), py::arg("z"))
+    cls.def(py::init([](py::object x, py::object y, py::object z) { return PointObj{x, y, z}; }),
+            py::arg("x"), py::arg("y"), py::arg("z"))
         .def_readwrite("x", &PointObj::x)
         .def_readwrite("y", &PointObj::y)
         .def_readwrite("z", &PointObj::z)
         .def("__iter__", [](const PointObj& p) { return py::iter(py::make_tuple(p.x, p.y, p.z)); })
-        .def("__str__", [](const PointObj& p) { return text(p, "(", [](py::handle h) { return py::str(h); }); })
-        .def("__repr__", [](const PointObj& p) { return text(p, "Point(", [](py::handle h) { return py::repr(h); }); })
-        .def("__add__", [](const PointObj& p, py::handle q) {
-            return pointwise(p, q, [](const auto& a, const auto& b) { return a + b; });
-        })
-        .def("__sub__", [](const PointObj& p, py::handle q) {
-            return pointwise(p, q, [](const auto& a, const auto& b) { return a - b; });
-        })
-        .def("__mul__", [](const PointObj& p, py::handle other) -> py::object {
-            if (as_point(other)) {
-                return pointwise(p, other, [](const auto& a, const auto& b) { return geometry::times(a, b); });
-            }
-            if (is_number(other)) return scale_by(p, other, false);
-            return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-        })
-        .def("__rmul__", [](const PointObj& p, py::handle s) -> py::object {
-            if (is_number(s)) return scale_by(p, s, true);
-            return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-        })
-        .def("__truediv__", [](const PointObj& p, py::handle q) {
-            return pointwise(p, q, [](const auto& a, const auto& b) { return geometry::cross(a, b); });
-        })
-        .def("norme", [](py::handle self) { return geometry::norm(vec_of(self)); }, "Length of the vector.")
+        .def("__str__",
+             [](const PointObj& p) { return text(p, "(", [](py::handle h) { return py::str(h); }); })
+        .def("__repr__",
+             [](const PointObj& p) { return text(p, "Point(", [](py::handle h) { return py::repr(h); }); })
+        .def("__add__",
+             [](const PointObj& p, py::handle q) {
+                 return pointwise(p, q, [](const auto& a, const auto& b) { return a + b; });
+             })
+        .def("__sub__",
+             [](const PointObj& p, py::handle q) {
+                 return pointwise(p, q, [](const auto& a, const auto& b) { return a - b; });
+             })
+        .def("__mul__",
+             [](const PointObj& p, py::handle other) -> py::object {
+                 if (as_point(other)) {
+                     return pointwise(p, other,
+                                      [](const auto& a, const auto& b) { return geometry::times(a, b); });
+                 }
+                 if (is_number(other)) return scale_by(p, other, false);
+                 return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             })
+        .def("__rmul__",
+             [](const PointObj& p, py::handle s) -> py::object {
+                 if (is_number(s)) return scale_by(p, s, true);
+                 return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+             })
+        .def("__truediv__",
+             [](const PointObj& p, py::handle q) {
+                 return pointwise(p, q, [](const auto& a, const auto& b) { return geometry::cross(a, b); });
+             })
+        .def(
+            "norme", [](py::handle self) { return geometry::norm(vec_of(self)); }, "Length of the vector.")
         .def(
             "normer",
             [](py::handle self) {
@@ -108,7 +119,10 @@ void bind_point(py::module_& m) {
             },
             "Makes the vector unit length, in place; a null vector is left unchanged.")
         .def(
-            "project", [](py::handle self, py::handle q) { return make_point(geometry::project(vec_of(self), vec_of(q))); },
+            "project",
+            [](py::handle self, py::handle q) {
+                return make_point(geometry::project(vec_of(self), vec_of(q)));
+            },
             py::arg("q"), "Projection onto the plane normal to q.")
         .def(
             "passage",

@@ -1,5 +1,5 @@
-#include "modele/parts.hpp"
 #include "common/tables.hpp"
+#include "modele/parts.hpp"
 
 namespace brantel::modele {
 

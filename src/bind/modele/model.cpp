@@ -1,13 +1,13 @@
 // Modele: numbering, assembly, relation matrices, the static solution and the report.
+#include <cstdint>
+#include <string>
+
 #include "common/eqsys.hpp"
 #include "common/errors.hpp"
 #include "common/late.hpp"
-#include "common/pyclass.hpp"
 #include "common/number.hpp"
+#include "common/pyclass.hpp"
 #include "modele/parts.hpp"
-
-#include <cstdint>
-#include <string>
 
 namespace brantel::modele {
 
@@ -67,7 +67,8 @@ std::pair<py::object, py::object> solve_sparse(py::handle self) {
     py::list ddls = self.attr("ddls");
     const std::size_t n = py::len(ddls);
     Triplets K, D;
-    for_each_entry(self.attr("elements"), py::str("KelemGL"), pos, [&](int i, int j, double v) { K.add(i, j, v); });
+    for_each_entry(self.attr("elements"), py::str("KelemGL"), pos,
+                   [&](int i, int j, double v) { K.add(i, j, v); });
     std::unordered_map<std::uint64_t, double> owned;
     for_each_entry(self.attr("elements"), py::str("DelemGL"), pos, [&](int i, int j, double v) {
         double& dij = owned[static_cast<std::uint64_t>(i) * n + static_cast<std::uint64_t>(j)];
@@ -84,7 +85,8 @@ std::pair<py::object, py::object> solve_sparse(py::handle self) {
         ++i;
     }
     const auto [X, Y] = solve_mixed_sparse(n, K, D, a, b, c);
-    return {as_matrix(X.data(), static_cast<py::ssize_t>(n), 1), as_matrix(Y.data(), static_cast<py::ssize_t>(n), 1)};
+    return {as_matrix(X.data(), static_cast<py::ssize_t>(n), 1),
+            as_matrix(Y.data(), static_cast<py::ssize_t>(n), 1)};
 }
 
 // `x, y, ... = value`, with the interpreter's messages for a wrong count.
@@ -161,9 +163,9 @@ void define_model(py::module_& m) {
                                       return assemble_dense(self, a[0], py::bool_(a[1]));
                                   })
                            .release();
-    own().conditionsLim =
-        add_method(cls, "conditionsLim", {}, [](py::handle self, Args) -> py::object { return conditions(self); })
-            .release();
+    own().conditionsLim = add_method(cls, "conditionsLim", {}, [](py::handle self, Args) -> py::object {
+                              return conditions(self);
+                          }).release();
     add_method(
         cls, "solve_statique", {},
         [](py::handle self, Args) -> py::object {

@@ -1,7 +1,7 @@
+#include <unordered_set>
+
 #include "common/errors.hpp"
 #include "modele/parts.hpp"
-
-#include <unordered_set>
 
 namespace brantel::modele {
 

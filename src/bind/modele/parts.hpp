@@ -3,11 +3,11 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include "common/eqsys.hpp"
-
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
+
+#include "common/eqsys.hpp"
 
 namespace brantel::modele {
 namespace py = pybind11;
@@ -16,7 +16,7 @@ namespace py = pybind11;
 // entry). DOFs that compare by identity, as geometrie's do, are found through a hash of the
 // objects; others by the interpreter's == over the list.
 class DofIndex {
-public:
+  public:
     explicit DofIndex(py::list ddls);
     // The position of d, or -1.
     py::ssize_t find(py::handle d) const;
@@ -24,7 +24,7 @@ public:
     void append(py::handle d);
     std::size_t size() const { return static_cast<std::size_t>(py::len(ddls_)); }
 
-private:
+  private:
     py::list ddls_;
     bool by_identity_ = true;
     std::unordered_map<PyObject*, py::ssize_t> where_;
@@ -53,11 +53,11 @@ void for_each_entry(py::handle elements, py::handle felem, const std::vector<std
 // The entries of one element matrix, read through the buffer when it is a plain 2-d array of
 // numbers large enough, and through matrix[a, b] otherwise (numpy's IndexError included).
 class ElementMatrix {
-public:
+  public:
     ElementMatrix(py::object m, std::size_t size);
     double at(std::size_t a, std::size_t b) const;
 
-private:
+  private:
     py::object m_;
     py::array_t<double> dense_;
     std::size_t cols_ = 0;
@@ -65,7 +65,8 @@ private:
 };
 
 template <class Add>
-void for_each_entry(py::handle elements, py::handle felem, const std::vector<std::vector<int>>& pos, Add add) {
+void for_each_entry(py::handle elements, py::handle felem, const std::vector<std::vector<int>>& pos,
+                    Add add) {
     std::size_t e = 0;
     for (py::handle elem : elements) {
         const std::vector<int>& idx = pos[e++];

@@ -17,7 +17,9 @@ using geometry::Vec3;
 
 LateName Repere;
 
-Vec3 middle(py::handle elem) { return windmodel::midpoint(point_values(elem.attr("ptA")), point_values(elem.attr("ptB"))); }
+Vec3 middle(py::handle elem) {
+    return windmodel::midpoint(point_values(elem.attr("ptA")), point_values(elem.attr("ptB")));
+}
 
 // Item i of the parameter sequence `name` (i as given: the interpreter's indexing).
 double component(py::handle self, const char* name, py::handle i) {
@@ -77,8 +79,8 @@ void bind_model_vent(py::module_& m) {
     add_method(cls, "__init__",
                {param("uref", 30.0), param("zref", 10.0), param("alpha", 0.16), param("rho", 1.225),
                 param("zmin", 1.0), param("intensities", py::make_tuple(0.15, 0.12, 0.08)),
-                param("lengths", py::make_tuple(150.0, 50.0, 15.0)), param("decays", py::make_tuple(10.0, 8.0, 6.0)),
-                param("repvent", py::none())},
+                param("lengths", py::make_tuple(150.0, 50.0, 15.0)),
+                param("decays", py::make_tuple(10.0, 8.0, 6.0)), param("repvent", py::none())},
                [](py::handle self, const std::vector<py::object>& a) {
                    init(self, a);
                    return py::none();
@@ -95,8 +97,8 @@ void bind_model_vent(py::module_& m) {
     add_method(cls, "spectre", {param("f"), param("elem"), param("i")},
                [](py::handle self, const std::vector<py::object>& a) {
                    return py::object(py::float_(windmodel::spectre(component(self, "intensities", a[2]),
-                                                                   component(self, "lengths", a[2]), as_double(a[0]),
-                                                                   U(self, a[1]))));
+                                                                   component(self, "lengths", a[2]),
+                                                                   as_double(a[0]), U(self, a[1]))));
                });
     add_method(cls, "coherence", {param("f"), param("ek"), param("el"), param("i")},
                [](py::handle self, const std::vector<py::object>& a) {
@@ -104,8 +106,8 @@ void bind_model_vent(py::module_& m) {
                });
     add_method(cls, "correlation", {param("ek"), param("el"), param("i")},
                [](py::handle self, const std::vector<py::object>& a) {
-                   return py::object(
-                       py::float_(windmodel::correlation(component(self, "lengths", a[2]), distance(a[0], a[1]))));
+                   return py::object(py::float_(
+                       windmodel::correlation(component(self, "lengths", a[2]), distance(a[0], a[1]))));
                });
     Repere = LateName(m, "Repere");
 }

@@ -29,7 +29,7 @@ inline void set_column(py::handle table, const char* name, const Column& values)
 // Columns read on first use, each once: a computation that asks for them in the order a
 // row-by-row reading would meet them fails on the same missing column, after the same lines.
 class ColumnsOnDemand {
-public:
+  public:
     explicit ColumnsOnDemand(py::handle table) : table_(table) {}
     const Column& operator[](const char* name) {
         auto it = read_.find(name);
@@ -37,13 +37,14 @@ public:
         return it->second;
     }
 
-private:
+  private:
     py::handle table_;
     std::map<std::string, Column> read_;  // node-based: references stay valid as it grows
 };
 
 // Several columns, written in the order given.
-inline void set_columns(py::handle table, std::initializer_list<std::pair<const char*, const Column*>> columns) {
+inline void set_columns(py::handle table,
+                        std::initializer_list<std::pair<const char*, const Column*>> columns) {
     for (const auto& [name, values] : columns) set_column(table, name, *values);
 }
 

@@ -18,10 +18,11 @@ inline void register_beam_errors() {
             PyErr_SetString(PyExc_ValueError, e.what());
         } catch (const beam::ZeroLengthSpan& e) {
             const std::string x = float_str(e.x);
-            PyErr_SetString(PyExc_ZeroDivisionError, ("travée de longueur nulle (x1 = x2 = " + x + ")").c_str());
+            PyErr_SetString(PyExc_ZeroDivisionError,
+                            ("travée de longueur nulle (x1 = x2 = " + x + ")").c_str());
         } catch (const beam::BeyondLastSupport& e) {
-            const std::string text =
-                "abscisse XX = " + float_str(e.xx) + " au-delà du dernier appui (XX = " + float_str(e.last) + ")";
+            const std::string text = "abscisse XX = " + float_str(e.xx) +
+                                     " au-delà du dernier appui (XX = " + float_str(e.last) + ")";
             PyErr_SetObject(PyExc_KeyError, py::str(text).ptr());
         }
     });

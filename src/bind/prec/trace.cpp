@@ -24,8 +24,8 @@ void traceparabolique(py::object Moments, py::object CaracTrav, py::object h) {
         PyErr_SetObject(PyExc_KeyError, py::int_(1).ptr());
         throw py::error_already_set();
     }
-    const beam::TendonSupports s{by_label(CaracTrav, "XX"),  by_label(CaracTrav, "Milieu"),
-                                 by_label(CaracTrav, "dtrav"), by_label(CaracTrav, "dap"),
+    const beam::TendonSupports s{by_label(CaracTrav, "XX"),       by_label(CaracTrav, "Milieu"),
+                                 by_label(CaracTrav, "dtrav"),    by_label(CaracTrav, "dap"),
                                  by_label(CaracTrav, "Xparab_g"), by_label(CaracTrav, "Xparab_d")};
     // Computed in full before anything is written: a failure leaves the table as it was.
     const beam::TendonProfile p = beam::parabolic_profile(XX, s, float_of(h));
@@ -38,5 +38,6 @@ void traceparabolique(py::object Moments, py::object CaracTrav, py::object h) {
 PYBIND11_MODULE(trace, m) {
     brantel::ModuleOptions options;
     brantel::prec::register_beam_errors();
-    brantel::def_function(m, "traceparabolique", {param("Moments"), param("CaracTrav"), param("h")}, traceparabolique);
+    brantel::def_function(m, "traceparabolique", {param("Moments"), param("CaracTrav"), param("h")},
+                          traceparabolique);
 }

@@ -21,13 +21,13 @@ namespace {
 
 // The four callables of a law list, called with a float strain; results read as floats.
 class CallableLaw final : public EdgeLaw {
-public:
+  public:
     explicit CallableLaw(py::handle loi) {
         for (int order = 0; order < 4; ++order) f_[order] = loi[py::int_(order)];
     }
     double value(int order, double eps) const override { return as_double(f_[order](eps)); }
 
-private:
+  private:
     std::array<py::object, 4> f_;
 };
 
@@ -53,8 +53,9 @@ py::tuple int_seg(py::handle p1, py::handle p2, py::handle defo, py::handle loi)
 
 PYBIND11_MODULE(integration, m) {
     ModuleOptions options;
-    def_function(m, "int_seg", {param("p1"), param("p2"), param("defo"), param("loi")}, &int_seg, "Share (dN, dMx, dMy) of the edge p1 -> p2 of a counter-clockwise contour in the\n"
-          "resultants N = ∫σ dA, Mx = ∫σ·y dA, My = ∫σ·x dA of the strain plane\n"
-          "defo = [courby, courbx, epsm] (strain epsm + courbx·y + courby·x), for the\n"
-          "contour's law list loi = [sigma, P1, P2, P3].");
+    def_function(m, "int_seg", {param("p1"), param("p2"), param("defo"), param("loi")}, &int_seg,
+                 "Share (dN, dMx, dMy) of the edge p1 -> p2 of a counter-clockwise contour in the\n"
+                 "resultants N = ∫σ dA, Mx = ∫σ·y dA, My = ∫σ·x dA of the strain plane\n"
+                 "defo = [courby, courbx, epsm] (strain epsm + courbx·y + courby·x), for the\n"
+                 "contour's law list loi = [sigma, P1, P2, P3].");
 }

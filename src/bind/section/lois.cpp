@@ -43,32 +43,36 @@ PYBIND11_MODULE(lois, m) {
             "ec = limite de déformation élastique\n    eps = deformation\n    fy = limite d'élasticité\n"
             "    E = module d'Young");
     for (int order = 1; order < 4; ++order)
-        def_law(m, law_id(Family::ElastoPlastique, order), {param("eps"), param("fy", 345), param("E", 210000.0)});
+        def_law(m, law_id(Family::ElastoPlastique, order),
+                {param("eps"), param("fy", 345), param("E", 210000.0)});
     for (int order = 0; order < 4; ++order)
         def_law(m, law_id(Family::Lin, order), {param("eps"), param("E", 210000.0)});
 
-    brantel::def_function(m, "loiPR", {param("fc"), param("ec"), param("n")}, [](py::object fc, py::object ec, py::object n) {
-        return make_law_list(Builder::loiPR, py::make_tuple(fc, ec, n));
-    });
+    brantel::def_function(m, "loiPR", {param("fc"), param("ec"), param("n")},
+                          [](py::object fc, py::object ec, py::object n) {
+                              return make_law_list(Builder::loiPR, py::make_tuple(fc, ec, n));
+                          });
     brantel::def_function(
         m, "loiEPs", {param("fy"), param("E")},
         [](py::object fy, py::object E) { return make_law_list(Builder::loiEPs, py::make_tuple(fy, E)); },
         "Loi simple (même limite plastique en + et -)");
     brantel::def_function(m, "loiLIN", {param("E")},
                           [](py::object E) { return make_law_list(Builder::loiLIN, py::make_tuple(E)); });
-    brantel::def_function(m, "loiSARG", {param("fc"), param("ec"), param("k")}, [](py::object fc, py::object ec, py::object k) {
-        return make_law_list(Builder::loiSARG, py::make_tuple(fc, ec, k));
-    });
+    brantel::def_function(m, "loiSARG", {param("fc"), param("ec"), param("k")},
+                          [](py::object fc, py::object ec, py::object k) {
+                              return make_law_list(Builder::loiSARG, py::make_tuple(fc, ec, k));
+                          });
 
     for (int order = 0; order < 4; ++order)
         def_law(m, law_id(Family::Elasto2, order),
                 {param("eps"), param("fymax", 345), param("fymin", py::none()), param("E", 210000.0)},
                 "Loi élastoplastique à deux paliers");
 
-    brantel::def_function(m, "loiEP", {param("fymax"), param("fymin", py::none()), param("E", 200000.0), param("eps0", 0)},
-                          [](py::object fymax, py::object fymin, py::object E, py::object eps0) {
-                              return make_law_list(Builder::loiEP, py::make_tuple(fymax, fymin, E, eps0));
-                          });
+    brantel::def_function(
+        m, "loiEP", {param("fymax"), param("fymin", py::none()), param("E", 200000.0), param("eps0", 0)},
+        [](py::object fymax, py::object fymin, py::object E, py::object eps0) {
+            return make_law_list(Builder::loiEP, py::make_tuple(fymax, fymin, E, eps0));
+        });
 
     bind_law_names(m);
     init_elements();

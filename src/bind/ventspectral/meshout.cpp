@@ -53,8 +53,8 @@ extern "C" PYBIND11_EXPORT PyObject* PyInit_meshout() {
     try {
         py::detail::ensure_internals();
         static py::detail::slots_array slots = py::detail::init_slots(&exec_meshout);
-        static PyModuleDef def{PyModuleDef_HEAD_INIT, "meshout", nullptr, 0, nullptr, slots.data(),
-                               nullptr, nullptr, nullptr};
+        static PyModuleDef def{PyModuleDef_HEAD_INIT, "meshout", nullptr, 0,      nullptr,
+                               slots.data(),          nullptr,   nullptr, nullptr};
         return PyModuleDef_Init(&def);
     } catch (py::error_already_set& e) {
         e.restore();

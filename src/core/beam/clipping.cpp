@@ -40,7 +40,8 @@ ClippedZone clip_zone(const Column& XX, const Column& e1, const Column& e2, cons
         const double val2 = max_over(e1, first_half);
         const double val3 = max_over(e1, second_half);
         const bool interior = k > 1 && k + 1 < N;
-        const double val = interior ? builtin_min(builtin_min(val1, val2), val3) - d_ecret_trav : val1 - d_ecret_trav;
+        const double val =
+            interior ? builtin_min(builtin_min(val1, val2), val3) - d_ecret_trav : val1 - d_ecret_trav;
         lower(span, val);
         // Next to an end support the tendon rises at most to just above the centroid. A single
         // span has two end supports and is clipped at both.

@@ -54,7 +54,8 @@ std::vector<double> concordance_residuals(const Column& XX, const Column& Concor
     Column Y(XX.size());
     for (std::size_t r = 0; r < Y.size(); ++r) Y[r] = Concordant[r] * F[r] / I[r];
     std::vector<double> res;
-    for (std::size_t k = 2; k < supports.size(); ++k) res.push_back(J(XX, Y, supports[k - 2], supports[k - 1], supports[k]));
+    for (std::size_t k = 2; k < supports.size(); ++k)
+        res.push_back(J(XX, Y, supports[k - 2], supports[k - 1], supports[k]));
     return res;
 }
 

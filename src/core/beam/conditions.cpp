@@ -22,8 +22,8 @@ Column product(const Column& a, const Column& b) {
 
 }  // namespace
 
-double concordance_ratio(const Column& XX, const Column& M, const Column& c, const Column& I, double x1, double x2,
-                         double x3) {
+double concordance_ratio(const Column& XX, const Column& M, const Column& c, const Column& I, double x1,
+                         double x2, double x3) {
     return J(XX, ratio(M, I), x1, x2, x3) / J(XX, ratio(c, I), x1, x2, x3);
 }
 
@@ -31,7 +31,8 @@ double J_of_product(const Column& XX, const Column& e, const Column& F, double x
     return J(XX, product(e, F), x1, x2, x3);
 }
 
-double formwork_force(const FormworkColumns& c, const SupportDepth& left, const SupportDepth& right, SpanKind kind) {
+double formwork_force(const FormworkColumns& c, const SupportDepth& left, const SupportDepth& right,
+                      SpanKind kind) {
     const double xj = left.x, xi = right.x;
     const Rows span = window(c.XX, xj, xi);
     const double MMi = max_over(c.Mmax, span);
@@ -60,7 +61,8 @@ double formwork_force(const FormworkColumns& c, const SupportDepth& left, const 
             const double w = (xi - xMM) / (xi - xj);
             return std::fabs((MMi - w * Mmi) / (Ki2 + w * left.K));
         }
-        case SpanKind::interior: break;
+        case SpanKind::interior:
+            break;
     }
     return std::fabs((MMi - 0.5 * (Mmi + Mmj)) / (Ki2 + 0.5 * (left.K + right.K)));
 }

@@ -8,8 +8,8 @@ namespace brantel::beam {
 // The force above which a limit of the zone, c - M/F, keeps the sign of J(c/I) over the pair
 // of spans x1-x2-x3: J(M/I) / J(c/I). The lower limit e1 = -cmin - Mmin/F bounds F by the
 // opposite of this ratio (taken with Mmin and cmin), the upper limit e2 by the ratio itself.
-double concordance_ratio(const Column& XX, const Column& M, const Column& c, const Column& I, double x1, double x2,
-                         double x3);
+double concordance_ratio(const Column& XX, const Column& M, const Column& c, const Column& I, double x1,
+                         double x2, double x3);
 
 // J(XX, e F) over the pair of spans x1-x2-x3.
 double J_of_product(const Column& XX, const Column& e, const Column& F, double x1, double x2, double x3);
@@ -35,6 +35,7 @@ enum class SpanKind { first, interior, last };
 
 // F3t of the span from the support `left` to the support `right`. EmptyWindow when the span or
 // one of its halves holds no row.
-double formwork_force(const FormworkColumns& c, const SupportDepth& left, const SupportDepth& right, SpanKind kind);
+double formwork_force(const FormworkColumns& c, const SupportDepth& left, const SupportDepth& right,
+                      SpanKind kind);
 
 }  // namespace brantel::beam

@@ -10,10 +10,14 @@ namespace {
 
 double weighted(Weight w, double x, double y, double x1, double x2) {
     switch (w) {
-        case Weight::T: return y * (x - x1) / (x2 - x1);
-        case Weight::A: return y * sq((x2 - x) / (x2 - x1));
-        case Weight::B: return y * ((x2 - x) / (x2 - x1)) * ((x - x1) / (x2 - x1));
-        case Weight::C: return y * sq((x - x1) / (x2 - x1));
+        case Weight::T:
+            return y * (x - x1) / (x2 - x1);
+        case Weight::A:
+            return y * sq((x2 - x) / (x2 - x1));
+        case Weight::B:
+            return y * ((x2 - x) / (x2 - x1)) * ((x - x1) / (x2 - x1));
+        case Weight::C:
+            return y * sq((x - x1) / (x2 - x1));
     }
     return 0.0;
 }

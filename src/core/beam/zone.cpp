@@ -2,7 +2,8 @@
 
 namespace brantel::beam {
 
-Opening opening_condition(const Sections& s, const Column& Mmin, const Column& Mmax, double smin, double smax) {
+Opening opening_condition(const Sections& s, const Column& Mmin, const Column& Mmax, double smin,
+                          double smax) {
     Opening o;
     for (std::size_t r = 0; r < Mmin.size(); ++r) {
         const double B = s.B[r], I = s.I[r], v = s.v[r], vp = s.vp[r];

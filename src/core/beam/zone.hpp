@@ -15,13 +15,14 @@ struct Sections {
 };
 
 struct Opening {
-    double F1 = 0.0;     // smallest force for which a tendon position exists everywhere
+    double F1 = 0.0;  // smallest force for which a tendon position exists everywhere
     double Fmax = std::numeric_limits<double>::infinity();  // largest force the stress limits allow
     double dsigmin = 0;  // stress range the moment range causes at the farther fibre
 };
 
 // Running extremes over the rows of k (dM + smin B i^2 (1/v + 1/v')) and its upper twin.
-Opening opening_condition(const Sections& s, const Column& Mmin, const Column& Mmax, double smin, double smax);
+Opening opening_condition(const Sections& s, const Column& Mmin, const Column& Mmax, double smin,
+                          double smax);
 
 struct Zone {
     Column cmin, cmax, e1, e2;

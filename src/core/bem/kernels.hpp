@@ -50,8 +50,10 @@ T G_ij(const LocalFrame<T>& f, const std::optional<T>& span, const M& m) {
     const auto& [d, yloc, x1, x2] = f;
     if (span)
         return -1 / (4 * m.pi()) *
-               (x1 * m.log(m.sq(x1) + m.sq(yloc)) - x2 * m.log(m.sq(x2) + m.sq(yloc)) + 2 * yloc * *span + 2 * d);
-    return -1 / (4 * m.pi()) * (x1 * m.log(m.sq(x1) + m.sq(yloc)) - x2 * m.log(m.sq(x2) + m.sq(yloc)) + 2 * d);
+               (x1 * m.log(m.sq(x1) + m.sq(yloc)) - x2 * m.log(m.sq(x2) + m.sq(yloc)) + 2 * yloc * *span +
+                2 * d);
+    return -1 / (4 * m.pi()) *
+           (x1 * m.log(m.sq(x1) + m.sq(yloc)) - x2 * m.log(m.sq(x2) + m.sq(yloc)) + 2 * d);
 }
 
 template <class T, class M>

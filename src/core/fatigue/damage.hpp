@@ -49,8 +49,9 @@ T damage(const T& sig, const T& Tper, const Law& law, const T& n, const SNCurve<
 // Damage at the mean wind speed U, the standard deviation being a.U^alpha; empty (the
 // integer 0) when U is 0, after sig has been formed.
 template <class T, class Law>
-std::optional<T> endom(const T& U, const T& Tper, const T& a, const Law& law, const T& n, const SNCurve<T>& curve,
-                       std::optional<double> borne, const T& alpha, QuadObserver observe) {
+std::optional<T> endom(const T& U, const T& Tper, const T& a, const Law& law, const T& n,
+                       const SNCurve<T>& curve, std::optional<double> borne, const T& alpha,
+                       QuadObserver observe) {
     const T sig = a * pow(U, alpha);
     if (U == 0) return std::nullopt;
     return damage(sig, Tper, law, n, curve, borne, observe);

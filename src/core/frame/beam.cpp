@@ -21,12 +21,12 @@ std::optional<Mat6> kelem(const Section& s, double L) {
     const double ax = s.S * s.E / L;
     const double t = 12 * r / std::pow(L, 3.0), m = 6 * r / std::pow(L, 2.0);
     const double d = (4 + phi) * r / L, o = (2 - phi) * r / L;
-    const Mat6 bending = {0, 0, 0, 0, 0,  0,  //
-                          0, t, m, 0, -t, m,  //
-                          0, m, d, 0, -m, o,  //
-                          0, 0, 0, 0, 0,  0,  //
-                          0, -t, -m, 0, t, -m,  //
-                          0, m, o, 0, -m, d};
+    const Mat6 bending = {0, 0,  0,  0, 0,  0,   //
+                          0, t,  m,  0, -t, m,   //
+                          0, m,  d,  0, -m, o,   //
+                          0, 0,  0,  0, 0,  0,   //
+                          0, -t, -m, 0, t,  -m,  //
+                          0, m,  o,  0, -m, d};
     Mat6 K{};
     for (int i = 0; i < 36; ++i) K[i] = fac * bending[i];
     K[0] = ax, K[3] = -ax, K[18] = -ax, K[21] = ax;

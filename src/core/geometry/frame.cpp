@@ -4,9 +4,7 @@
 
 namespace brantel::geometry {
 
-Vec3 to_global(const Vec3& p, const Frame& R) {
-    return scale(p.x, R.x) + scale(p.y, R.y) + scale(p.z, R.z);
-}
+Vec3 to_global(const Vec3& p, const Frame& R) { return scale(p.x, R.x) + scale(p.y, R.y) + scale(p.z, R.z); }
 
 Vec3 to_local(const Vec3& p, const Frame& R) { return {dot(p, R.x), dot(p, R.y), dot(p, R.z)}; }
 
@@ -38,7 +36,9 @@ Frame frame_along(const Vec3& v) {
 Frame normalized(const Frame& R) { return {normalized(R.x), normalized(R.y), normalized(R.z)}; }
 
 namespace {
-Vec3 rotation_axis(const Vec3& axis) { return direction(axis, "a rotation needs an axis, not a null vector"); }
+Vec3 rotation_axis(const Vec3& axis) {
+    return direction(axis, "a rotation needs an axis, not a null vector");
+}
 
 Vec3 rotate_unit(const Vec3& v, const Vec3& k, double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
@@ -47,7 +47,9 @@ Vec3 rotate_unit(const Vec3& v, const Vec3& k, double angle) {
 
 }  // namespace
 
-Vec3 rotate(const Vec3& v, const Vec3& axis, double angle) { return rotate_unit(v, rotation_axis(axis), angle); }
+Vec3 rotate(const Vec3& v, const Vec3& axis, double angle) {
+    return rotate_unit(v, rotation_axis(axis), angle);
+}
 
 Frame rotate(const Frame& R, const Vec3& axis, double angle) {
     const Vec3 k = rotation_axis(axis);

@@ -15,12 +15,18 @@ struct V3 {
 using Vec3 = V3<double>;
 
 template <class T>
-V3<T> operator+(const V3<T>& p, const V3<T>& q) { return {p.x + q.x, p.y + q.y, p.z + q.z}; }
+V3<T> operator+(const V3<T>& p, const V3<T>& q) {
+    return {p.x + q.x, p.y + q.y, p.z + q.z};
+}
 template <class T>
-V3<T> operator-(const V3<T>& p, const V3<T>& q) { return {p.x - q.x, p.y - q.y, p.z - q.z}; }
+V3<T> operator-(const V3<T>& p, const V3<T>& q) {
+    return {p.x - q.x, p.y - q.y, p.z - q.z};
+}
 // Componentwise product (the `*` of two points).
 template <class T>
-V3<T> times(const V3<T>& p, const V3<T>& q) { return {p.x * q.x, p.y * q.y, p.z * q.z}; }
+V3<T> times(const V3<T>& p, const V3<T>& q) {
+    return {p.x * q.x, p.y * q.y, p.z * q.z};
+}
 // Vector product p × q (the `/` of two points).
 template <class T>
 V3<T> cross(const V3<T>& p, const V3<T>& q) {
@@ -29,9 +35,13 @@ V3<T> cross(const V3<T>& p, const V3<T>& q) {
 // s · p with the number on the left, and p · s with it on the right: the operand order is kept
 // because it decides the result type on the interpreter's path.
 template <class S, class T>
-V3<T> scale(const S& s, const V3<T>& p) { return {s * p.x, s * p.y, s * p.z}; }
+V3<T> scale(const S& s, const V3<T>& p) {
+    return {s * p.x, s * p.y, s * p.z};
+}
 template <class T, class S>
-V3<T> scaled(const V3<T>& p, const S& s) { return {p.x * s, p.y * s, p.z * s}; }
+V3<T> scaled(const V3<T>& p, const S& s) {
+    return {p.x * s, p.y * s, p.z * s};
+}
 
 // Scalar product summed the way the interpreter's sum() adds the componentwise product:
 // from 0, left to right. Callers compare results bit for bit with that reading.

@@ -1,8 +1,8 @@
 #include "laws/law.hpp"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "laws/concrete.hpp"
 #include "laws/linear.hpp"
@@ -15,11 +15,16 @@ double Law::value(int order, double eps_given) const {
     const Real eps = Real(eps_given) - Real(eps0);
     const Real a = p[0], b = p[1], c = p[2];
     switch (family) {
-        case Family::ParaboleRect: return paraboleRect_order(order, eps, a, b, c).value();
-        case Family::Sargin: return Sargin_order(order, eps, a, b, c).value();
-        case Family::ElastoPlastique: return ElastoPlastique_order(order, eps, a, b).value();
-        case Family::Lin: return lin_order(order, eps, a).value();
-        case Family::Elasto2: return Elasto2_order(order, eps, a, std::optional<Real>(b), c).value();
+        case Family::ParaboleRect:
+            return paraboleRect_order(order, eps, a, b, c).value();
+        case Family::Sargin:
+            return Sargin_order(order, eps, a, b, c).value();
+        case Family::ElastoPlastique:
+            return ElastoPlastique_order(order, eps, a, b).value();
+        case Family::Lin:
+            return lin_order(order, eps, a).value();
+        case Family::Elasto2:
+            return Elasto2_order(order, eps, a, std::optional<Real>(b), c).value();
     }
     return 0.0;
 }

@@ -11,7 +11,7 @@
 namespace brantel::laws {
 
 class Real {
-public:
+  public:
     Real(double v) : v_(v) {}
     template <std::integral I>
     Real(I i) : v_(static_cast<double>(i)) {}
@@ -50,7 +50,7 @@ public:
     friend bool operator>(Real a, Real b) { return a.v_ > b.v_; }
     friend bool operator>=(Real a, Real b) { return a.v_ >= b.v_; }
 
-private:
+  private:
     double v_;
 };
 

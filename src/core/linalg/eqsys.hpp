@@ -17,7 +17,8 @@
 namespace brantel::linalg {
 
 // The diagonal of F = (A·A + B·B)⁻¹; empty optional when some a_i = b_i = 0 (A·A + B·B singular).
-inline std::optional<std::vector<double>> mixed_weights(const std::vector<double>& a, const std::vector<double>& b) {
+inline std::optional<std::vector<double>> mixed_weights(const std::vector<double>& a,
+                                                        const std::vector<double>& b) {
     std::vector<double> F(a.size());
     for (std::size_t i = 0; i < a.size(); ++i) {
         const double d = a[i] * a[i] + b[i] * b[i];
@@ -72,8 +73,9 @@ inline void mixed_dense_system(std::size_t n, const double* K, const double* D, 
 }
 
 // X and Y from the solved parameters XX.
-inline void mixed_back(const std::vector<double>& F, const std::vector<double>& a, const std::vector<double>& b,
-                       const std::vector<double>& c, const double* XX, double* X, double* Y) {
+inline void mixed_back(const std::vector<double>& F, const std::vector<double>& a,
+                       const std::vector<double>& b, const std::vector<double>& c, const double* XX,
+                       double* X, double* Y) {
     for (std::size_t i = 0; i < F.size(); ++i) {
         X[i] = F[i] * b[i] * XX[i] + F[i] * a[i] * c[i];
         Y[i] = -F[i] * a[i] * XX[i] + F[i] * b[i] * c[i];

@@ -86,7 +86,7 @@ struct Loop {
 // sleeper; the notification happens under the mutex, so it cannot fall between the sleeper's
 // last look and its wait.
 class Sleep {
-public:
+  public:
     template <class Ready>
     void wait(Ready&& ready) {
         if (spin_until(ready)) return;
@@ -101,14 +101,14 @@ public:
         cv_.notify_all();
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::atomic<unsigned> sleepers_{0};
 };
 
 class Pool {
-public:
+  public:
     static Pool& instance() {
         // Never destroyed: workers may still be parked when the process exits.
         static Pool* pool = new Pool;
@@ -136,7 +136,7 @@ public:
         if (loop.failure) std::rethrow_exception(loop.failure);
     }
 
-private:
+  private:
     void grow(unsigned workers) {
         while (workers_.size() < workers) {
             const unsigned rank = static_cast<unsigned>(workers_.size());

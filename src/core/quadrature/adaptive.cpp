@@ -108,7 +108,9 @@ Result adaptive(Rule rule, double a, double b, int rule_evals, const Options& op
         if (iroff1 + iroff2 >= 10 || iroff3 >= 20) ier = 2;
         if (iroff2 >= 5) ierro = 3;
         if (last == limit) ier = 1;
-        if (std::fmax(std::fabs(a1), std::fabs(b2)) <= (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow)) ier = 4;
+        if (std::fmax(std::fabs(a1), std::fabs(b2)) <=
+            (1.0 + 100.0 * epmach) * (std::fabs(a2) + 1000.0 * uflow))
+            ier = 4;
 
         // Append the newly created intervals to the list.
         if (error2 > error1) {
@@ -234,8 +236,8 @@ Result qagse(BatchIntegrand f, double a, double b, const Options& options) {
 
 Result qagie(BatchIntegrand f, double bound, int inf, const Options& options) {
     const double boun = inf == 2 ? 0.0 : bound;
-    return adaptive([&](std::span<const Range> r, std::span<RuleResult> out) { qk15i(f, boun, inf, r, out); }, 0.0,
-                    1.0, inf == 2 ? 30 : 15, options);
+    return adaptive([&](std::span<const Range> r, std::span<RuleResult> out) { qk15i(f, boun, inf, r, out); },
+                    0.0, 1.0, inf == 2 ? 30 : 15, options);
 }
 
 Result quad(Integrand f, double a, double b, const Options& options) {

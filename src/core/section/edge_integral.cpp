@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "laws/law.hpp"
-#include "section/law_integrand.hpp"
 #include "section/gauss.hpp"
+#include "section/law_integrand.hpp"
 
 namespace brantel::section {
 
@@ -145,8 +145,12 @@ ApexIntegrals apex_integrals_of(const Law& law, double s0, double s1) {
         }
         const Branch br = law.branch_at(s0 + (ta + tb) / 2 * d);
         switch (br.kind) {
-            case BranchKind::Power: power_piece(acc, br, s0, d, ta, tb); break;
-            case BranchKind::Analytic: analytic_piece(acc, br, s0, d, ta, tb, sigma); break;
+            case BranchKind::Power:
+                power_piece(acc, br, s0, d, ta, tb);
+                break;
+            case BranchKind::Analytic:
+                analytic_piece(acc, br, s0, d, ta, tb, sigma);
+                break;
             case BranchKind::Polynomial:
                 // Degree + 2 with the weights τ, τ²: exact with (degree + 4)/2 points.
                 gauss_piece(acc, std::min(std::max(1, (br.degree + 4) / 2), max_gauss_points), ta, tb, sigma);
@@ -207,7 +211,9 @@ Shares edge_shares_of(double x1, double y1, double x2, double y2, const Plane& p
 
 }  // namespace
 
-ApexIntegrals apex_integrals(const EdgeLaw& law, double s0, double s1) { return apex_integrals_of(law, s0, s1); }
+ApexIntegrals apex_integrals(const EdgeLaw& law, double s0, double s1) {
+    return apex_integrals_of(law, s0, s1);
+}
 
 Shares edge_shares(double x1, double y1, double x2, double y2, const Plane& plane, const EdgeLaw& law) {
     return edge_shares_of(x1, y1, x2, y2, plane, law);

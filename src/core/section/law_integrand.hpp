@@ -9,7 +9,7 @@
 namespace brantel::section {
 
 class LawIntegrand final : public EdgeLaw {
-public:
+  public:
     explicit LawIntegrand(const laws::Law& law);
 
     // Throws laws::Fault where the law-list element would raise.
@@ -21,7 +21,7 @@ public:
 
     const laws::Law& law() const { return law_; }
 
-private:
+  private:
     laws::Law law_;
     laws::Kinks kinks_;
     bool structured_ = false;

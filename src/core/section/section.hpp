@@ -20,7 +20,7 @@ struct Resultants {
 };
 
 class Section {
-public:
+  public:
     // Empties the section, keeping its storage.
     void clear();
     // Adds a law; contours refer to it by its index.
@@ -33,7 +33,7 @@ public:
 
     Resultants resultants(const Plane& plane) const;
 
-private:
+  private:
     struct Contour {
         std::size_t begin, end;  // its points; edge i runs from point i to point i + 1
         std::size_t law;

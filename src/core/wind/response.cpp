@@ -57,7 +57,9 @@ double resonant_sd(double dsp, double amor, double mas, double puls) {
     return real_sqrt(dsp / (((8 * amor) * py_pow(mas * 1000, 2)) * c_pow(puls, 3)));
 }
 
-double quasi_static_sd(double sent, double mas, double puls) { return sent / ((mas * 1000) * pow_square(puls)); }
+double quasi_static_sd(double sent, double mas, double puls) {
+    return sent / ((mas * 1000) * pow_square(puls));
+}
 
 double peak_factor(double puls) {
     const double x = ((600 * puls) / 2) / pi;
@@ -67,7 +69,9 @@ double peak_factor(double puls) {
     return a + py_div(0.5772, a);
 }
 
-double static_coordinate(double fgen, double puls, double mas) { return fgen / ((pow_square(puls) * mas) * 1000); }
+double static_coordinate(double fgen, double puls, double mas) {
+    return fgen / ((pow_square(puls) * mas) * 1000);
+}
 
 double fluctuating_peak(double fpic, double sqst, double sdyn) {
     return fpic * real_sqrt(pow_square(sqst) + pow_square(sdyn));

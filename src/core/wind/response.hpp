@@ -23,7 +23,7 @@ using PerComponent = std::array<std::vector<double>, components>;
 // then coherence for c = 0, 1, 2, then correlation and the two standard deviations for
 // c = 0, 1, 2, in the order the terms are summed.
 class PairWind {
-public:
+  public:
     virtual ~PairWind() = default;
     // Pair (k, l) begins: the standard deviations of both elements are fetched and the pair
     // is logged.
@@ -38,9 +38,9 @@ public:
 };
 
 struct PairSums {
-    double dsp = 0;          // power spectral density of the modal force
-    double sent = 0;         // variance of the quasi-static modal force
-    std::size_t pairs = 0;   // pairs formed
+    double dsp = 0;         // power spectral density of the modal force
+    double sent = 0;        // variance of the quasi-static modal force
+    std::size_t pairs = 0;  // pairs formed
 };
 
 // Sums over the pairs l <= k of the first n elements, n the shortest of the sequences given:

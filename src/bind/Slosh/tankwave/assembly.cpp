@@ -12,16 +12,15 @@
 #include <utility>
 
 #include "Slosh/tankwave/names.hpp"
-#include "common/tables.hpp"
 #include "bem/influence.hpp"
 #include "common/eqsys.hpp"
 #include "common/errors.hpp"
+#include "common/tables.hpp"
 #include "common/text.hpp"
 #include "linalg/eqsys.hpp"
 
 namespace brantel::tankwave {
 namespace {
-
 
 py::object all_rows() { return py::reinterpret_steal<py::object>(PySlice_New(nullptr, nullptr, nullptr)); }
 py::object column(py::handle a, int k) { return a[py::make_tuple(all_rows(), k)]; }
@@ -59,13 +58,13 @@ void check_lengths(py::handle Elem) {
     }
     if (!zero) return;
     const auto item = [&](int k) { return py_str(at(Elem, *zero, k)); };
-    raise(PyExc_ValueError, "Élément " + std::to_string(*zero) + " de longueur nulle : (" + item(0) + ", " + item(1) +
-                                ") - (" + item(2) + ", " + item(3) + ")");
+    raise(PyExc_ValueError, "Élément " + std::to_string(*zero) + " de longueur nulle : (" + item(0) + ", " +
+                                item(1) + ") - (" + item(2) + ", " + item(3) + ")");
 }
 
 // An exact float64 ndarray of n rows and at least `cols` columns, or nothing.
-std::optional<py::detail::unchecked_reference<double, 2>> float_table(py::handle x, py::ssize_t n, py::ssize_t cols,
-                                                                      py::handle ndarray) {
+std::optional<py::detail::unchecked_reference<double, 2>> float_table(py::handle x, py::ssize_t n,
+                                                                      py::ssize_t cols, py::handle ndarray) {
     if (!py::type::handle_of(x).is(ndarray)) return std::nullopt;
     const py::array a = py::reinterpret_borrow<py::array>(x);
     if (!a.dtype().is(py::dtype::of<double>()) || a.ndim() != 2 || a.shape(0) != n || a.shape(1) < cols)
@@ -85,7 +84,8 @@ std::optional<Problem> native_problem(py::handle Elem, py::handle Cond, py::hand
     const py::object ndarray = py::module_::import("numpy").attr("ndarray");
     if (!py::isinstance<py::array>(Elem)) return std::nullopt;
     const py::ssize_t n = py::reinterpret_borrow<py::array>(Elem).ndim() == 2
-                              ? py::reinterpret_borrow<py::array>(Elem).shape(0) : 0;
+                              ? py::reinterpret_borrow<py::array>(Elem).shape(0)
+                              : 0;
     if (n == 0) return std::nullopt;
     const auto E = float_table(Elem, n, 6, ndarray), C = float_table(Cond, n, 3, ndarray),
                P = float_table(Perm, n, 2, ndarray);
@@ -93,7 +93,8 @@ std::optional<Problem> native_problem(py::handle Elem, py::handle Cond, py::hand
     Problem p;
     bem::Boundary& b = p.boundary;
     b.n = static_cast<std::size_t>(n);
-    for (auto* v : {&b.x1, &b.y1, &b.x2, &b.y2, &b.xc, &b.yc, &b.weight, &b.free, &p.a, &p.b, &p.c}) v->resize(b.n);
+    for (auto* v : {&b.x1, &b.y1, &b.x2, &b.y2, &b.xc, &b.yc, &b.weight, &b.free, &p.a, &p.b, &p.c})
+        v->resize(b.n);
     for (py::ssize_t i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const double p0 = (*P)(i, 0), p1 = (*P)(i, 1);
@@ -135,14 +136,17 @@ Conditions conditions(py::handle Cond) {
 }
 
 // The last step: the solver the module's name holds, with the boundary matrices in its first two slots.
-py::object solve(py::handle D, py::handle S, const Conditions& c) { return names().eqsys.get()(D, S, c.A, c.B, c.C); }
+py::object solve(py::handle D, py::handle S, const Conditions& c) {
+    return names().eqsys.get()(D, S, c.A, c.B, c.C);
+}
 
 // The written algorithm, name by name, for whatever the caller passes or has rebound.
 py::object written(py::handle Elem, py::handle Cond, py::handle Perm) {
     const py::ssize_t n = py::len(Elem);
     const Conditions c = conditions(Cond);
     const auto zeros = [n] {
-        return numpy_call("matrix", [n] { return numpy_call("zeros", [n] { return py::make_tuple(n, n); }); });
+        return numpy_call("matrix",
+                          [n] { return numpy_call("zeros", [n] { return py::make_tuple(n, n); }); });
     };
     py::object S = zeros();
     py::object D = zeros();

@@ -1,9 +1,10 @@
 // G_ij and H_ij: plain numbers on doubles, anything else with the numpy the module's name holds.
+#include "bem/kernels.hpp"
+
 #include <array>
 #include <optional>
 
 #include "Slosh/tankwave/names.hpp"
-#include "bem/kernels.hpp"
 #include "common/number.hpp"
 
 namespace brantel::tankwave {
@@ -32,7 +33,8 @@ constexpr long long int_limit = 1LL << 25;
 // A plain float, numpy.float64 or small int: the same numbers and the same numpy.float64
 // results on doubles.
 std::optional<double> plain_operand(py::handle h) {
-    if (Py_TYPE(h.ptr()) == reinterpret_cast<PyTypeObject*>(names().float64.ptr())) return PyFloat_AsDouble(h.ptr());
+    if (Py_TYPE(h.ptr()) == reinterpret_cast<PyTypeObject*>(names().float64.ptr()))
+        return PyFloat_AsDouble(h.ptr());
     return real_within(h, int_limit);
 }
 

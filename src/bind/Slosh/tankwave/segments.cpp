@@ -1,13 +1,14 @@
 // lecDonnees: the segment file read by numpy.loadtxt, divided into elements by the core.
+#include "bem/segments.hpp"
+
 #include <pybind11/numpy.h>
 
 #include <algorithm>
 #include <string>
 
 #include "Slosh/tankwave/names.hpp"
-#include "common/tables.hpp"
-#include "bem/segments.hpp"
 #include "common/errors.hpp"
+#include "common/tables.hpp"
 #include "common/text.hpp"
 
 namespace brantel::tankwave {
@@ -35,7 +36,8 @@ py::object lecDonnees(py::handle filename) {
     // mistaken for one segment (a flat array could be either).
     py::object geo = names().numpy.get().attr("loadtxt")(filename, py::arg("ndmin") = 2);
     Table rows = float_array(geo);
-    if (rows.size() == 0) raise(PyExc_ValueError, "Le fichier ne contient aucun segment" + described(filename));
+    if (rows.size() == 0)
+        raise(PyExc_ValueError, "Le fichier ne contient aucun segment" + described(filename));
     if (rows.ndim() != 2) {
         // Only a numpy rebound by the caller gets here; its own error for the column selection.
         rows.attr("__getitem__")(
@@ -55,11 +57,12 @@ py::object lecDonnees(py::handle filename) {
     const auto r = rows.unchecked<2>();
     for (std::size_t i = 0; i < n_geo; ++i) {
         const auto k = static_cast<py::ssize_t>(i);
-        segments[i] = {r(k, 0), r(k, 1), r(k, 2), r(k, 3), r(k, 4), r(k, 5), r(k, 6), r(k, 7), r(k, 8), r(k, 9)};
+        segments[i] = {r(k, 0), r(k, 1), r(k, 2), r(k, 3), r(k, 4),
+                       r(k, 5), r(k, 6), r(k, 7), r(k, 8), r(k, 9)};
         const auto e = bem::element_count(r(k, 7));
         if (!e)
-            raise(PyExc_ValueError, "Nombre d'éléments invalide pour le segment " + std::to_string(i) + " : " +
-                                        float_str(r(k, 7)));
+            raise(PyExc_ValueError, "Nombre d'éléments invalide pour le segment " + std::to_string(i) +
+                                        " : " + float_str(r(k, 7)));
         counts[i] = *e;
     }
     const bem::Elements el = bem::divide(segments, counts);

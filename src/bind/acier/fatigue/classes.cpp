@@ -191,9 +191,9 @@ void define_classes(py::module_& m) {
         "spectre = fonction");
     // A plain function of the class body: called through the class it takes `spectre` alone;
     // through an instance the instance comes first and the call fails as a def would.
-    py::object integrale_fn =
-        make_function("integrale", "Dirlik.integrale", m.attr("__name__"), false, {param("spectre")},
-                      detail::spread(&integrale), "n0 fréquences propres optionnelles pour affiner l'intégration");
+    py::object integrale_fn = make_function("integrale", "Dirlik.integrale", m.attr("__name__"), false,
+                                            {param("spectre")}, detail::spread(&integrale),
+                                            "n0 fréquences propres optionnelles pour affiner l'intégration");
     PyObject* plain_function = PyInstanceMethod_New(integrale_fn.ptr());
     if (!plain_function) throw py::error_already_set();
     py::setattr(Dirlik, "integrale", py::reinterpret_steal<py::object>(plain_function));
@@ -204,7 +204,8 @@ void define_classes(py::module_& m) {
         doc_dirlik_p));
     st.Dirlik = keep(Dirlik);
 
-    py::object Bendat = make_class(m, "Bendat", py::tuple(), "Etendue de contraintes suivant Bendat\n    n0 fréquence propre");
+    py::object Bendat = make_class(m, "Bendat", py::tuple(),
+                                   "Etendue de contraintes suivant Bendat\n    n0 fréquence propre");
     add_method(Bendat, "__init__", {param("n0")}, [](py::handle self, const std::vector<py::object>& a) {
         self.attr("n") = a[0];
         return none();
@@ -215,15 +216,17 @@ void define_classes(py::module_& m) {
         doc_bendat_p));
     st.Bendat = keep(Bendat);
 
-    py::object Holmes = make_class(m, "Holmes", py::make_tuple(st.Dirlik),
-                                   "Etendue de contraintes suivant Wirsching and Light\n    décrite par Holmes (§5.6.3)");
+    py::object Holmes =
+        make_class(m, "Holmes", py::make_tuple(st.Dirlik),
+                   "Etendue de contraintes suivant Wirsching and Light\n    décrite par Holmes (§5.6.3)");
     add_method(
         Holmes, "__init__", {param("spectre"), param("m")},
         [](py::handle self, const std::vector<py::object>& a) {
             set_moments(self, moments_of(state().Holmes_name, a[0]));
             py::object mo = self.attr("moments");
             py::object m2 = item(mo, 2), m0 = item(mo, 0), m4 = item(mo, 4);
-            self.attr("lam") = fatigue::wirsching_light(PyNum(m0), PyNum(m2), PyNum(m4), PyNum(a[1])).object();
+            self.attr("lam") =
+                fatigue::wirsching_light(PyNum(m0), PyNum(m2), PyNum(m4), PyNum(a[1])).object();
             return none();
         },
         "spectre = fonction");

@@ -1,17 +1,18 @@
 // endom and Etot, and Dirlik.integrale: the quadratures of the module. Each runs entirely in
 // C++ when every model is the module's own; otherwise it makes, through the interpreter, the
 // calls a Python body would make, in the same order, around the same native quadrature.
+#include "fatigue/damage.hpp"
+
 #include <array>
 #include <functional>
 #include <limits>
 
-#include "common/function.hpp"
 #include "acier/fatigue/native.hpp"
 #include "acier/fatigue/quad.hpp"
 #include "acier/fatigue/state.hpp"
 #include "common/compare.hpp"
 #include "common/errors.hpp"
-#include "fatigue/damage.hpp"
+#include "common/function.hpp"
 
 namespace brantel::acier {
 namespace {
@@ -43,7 +44,8 @@ std::optional<double> without_gil(const NativeLaw& law, Compute&& compute) {
     double value = 0.0;
     try {
         py::gil_scoped_release nogil;
-        value = law.visit([&](const auto& density) { return static_cast<double>(compute(density, warnings)); });
+        value =
+            law.visit([&](const auto& density) { return static_cast<double>(compute(density, warnings)); });
     } catch (const NotPlainFloat&) {
         return std::nullopt;
     }
@@ -78,7 +80,8 @@ std::optional<double> damage_native(py::handle sig, py::handle T, py::handle ete
 
 // f(DS) of the written code: 0 (the integer) where the detail does not fail, else
 // etendue.p(DS, sig) / detail.wohler(DS) * T * etendue.n.
-py::object damage_integrand(py::handle DS, py::handle sig, py::handle T, py::handle etendue, py::handle detail) {
+py::object damage_integrand(py::handle DS, py::handle sig, py::handle T, py::handle etendue,
+                            py::handle detail) {
     const py::object N = detail.attr("wohler")(DS);
     if (!(PyNum(N) > 0)) return py::int_(0);
     const py::object p = etendue.attr("p")(DS, sig);
@@ -88,12 +91,14 @@ py::object damage_integrand(py::handle DS, py::handle sig, py::handle T, py::han
     return (r * PyNum(n)).object();
 }
 
-py::object damage_generic(py::handle sig, py::handle T, py::handle etendue, py::handle detail, py::handle borne) {
+py::object damage_generic(py::handle sig, py::handle T, py::handle etendue, py::handle detail,
+                          py::handle borne) {
     auto f = [&](double x) -> double {
         return as_double(damage_integrand(py::float_(x), sig, T, etendue, detail));
     };
     auto python = [&]() -> py::object {
-        py::object keep_sig = py::reinterpret_borrow<py::object>(sig), keep_T = py::reinterpret_borrow<py::object>(T);
+        py::object keep_sig = py::reinterpret_borrow<py::object>(sig),
+                   keep_T = py::reinterpret_borrow<py::object>(T);
         py::object keep_law = py::reinterpret_borrow<py::object>(etendue);
         py::object keep_detail = py::reinterpret_borrow<py::object>(detail);
         return integrand("f", "endom.<locals>.f", [=](py::handle DS) {
@@ -103,16 +108,16 @@ py::object damage_generic(py::handle sig, py::handle T, py::handle etendue, py::
     return module_quad(to_infinity(borne), borne, f, python).value();
 }
 
-py::object endom(py::handle U, py::handle T, py::handle a, py::handle etendue, py::handle detail, py::handle borne,
-                 py::handle alpha) {
+py::object endom(py::handle U, py::handle T, py::handle a, py::handle etendue, py::handle detail,
+                 py::handle borne, py::handle alpha) {
     const py::object sig = (PyNum(a) * pow(PyNum(U), PyNum(alpha))).object();
     if (PyNum(U) == 0) return py::int_(0);
     if (const auto value = damage_native(sig, T, etendue, detail, borne)) return py::float_(*value);
     return damage_generic(sig, T, etendue, detail, borne);
 }
 
-std::optional<double> Etot_native(py::handle T, py::handle a, py::handle etendue, py::handle detail, py::handle vent,
-                                  py::handle borneDS, py::handle borneU, py::handle alpha) {
+std::optional<double> Etot_native(py::handle T, py::handle a, py::handle etendue, py::handle detail,
+                                  py::handle vent, py::handle borneDS, py::handle borneU, py::handle alpha) {
     const FatigueState& st = state();
     if (!st.endom_name.still_native()) return std::nullopt;
     if (!st.math().is_math()) return std::nullopt;
@@ -121,7 +126,8 @@ std::optional<double> Etot_native(py::handle T, py::handle a, py::handle etendue
     const auto wind = native_wind(vent);
     const auto years = plain_value(T), coefficient = plain_value(a), exponent = plain_value(alpha);
     const auto boundDS = native_upper(borneDS), boundU = native_upper(borneU);
-    if (!law || !curve || !wind || !years || !coefficient || !exponent || !boundDS || !boundU) return std::nullopt;
+    if (!law || !curve || !wind || !years || !coefficient || !exponent || !boundDS || !boundU)
+        return std::nullopt;
     return without_gil(*law, [&](const auto& density, DeferredWarnings& warnings) {
         return fatigue::Etot<Strict>(*years, *coefficient, density, law->n, *curve, *wind, *boundDS, *boundU,
                                      *exponent, warnings);
@@ -158,8 +164,8 @@ py::object Etot_generic(py::handle T, py::handle a, py::handle etendue, py::hand
 
 // n**m * spectre(n), the power taken before spectre is called.
 py::object moment_integrand(py::handle n, int m, py::handle spectre) {
-    const py::object power = dual_eval(
-        true, PyMath{}, [m](const auto&, const auto& x) { return pow(x, m); }, n);
+    const py::object power =
+        dual_eval(true, PyMath{}, [m](const auto&, const auto& x) { return pow(x, m); }, n);
     const py::object s = spectre(n);
     if (PyFloat_CheckExact(power.ptr()) && PyFloat_CheckExact(s.ptr()))
         return py::float_(as_double(power) * as_double(s));
@@ -178,7 +184,8 @@ py::list integrale(py::handle spectre) {
                              [m, keep](py::handle n) { return moment_integrand(n, m, keep); });
         };
         const QuadOutcome res = module_quad(true, py::handle(), g, python);
-        if (!py_compare(res.error(), py::float_(1e-05), Py_LT)) raise(PyExc_ValueError, "Intégration imprécise de la DSP");
+        if (!py_compare(res.error(), py::float_(1e-05), Py_LT))
+            raise(PyExc_ValueError, "Intégration imprécise de la DSP");
         moments.append(res.value());
     }
     return moments;
@@ -192,16 +199,26 @@ void define_functions(py::module_& m) {
     cls.inc_ref();
     py::delattr(m, "_fatigue_integrand");
 
-    def_function(m, "endom", {param("U"), param("T"), param("a"), param("etendue"), param("detail"), param("borne", 0), param("alpha", 2)}, [](py::object U, py::object T, py::object a, py::object etendue, py::object detail, py::object borne,
-           py::object alpha) { return endom(U, T, a, etendue, detail, borne, alpha); }, doc_endom);
+    def_function(
+        m, "endom",
+        {param("U"), param("T"), param("a"), param("etendue"), param("detail"), param("borne", 0),
+         param("alpha", 2)},
+        [](py::object U, py::object T, py::object a, py::object etendue, py::object detail, py::object borne,
+           py::object alpha) { return endom(U, T, a, etendue, detail, borne, alpha); },
+        doc_endom);
     st.endom = py::object(m.attr("endom")).release();
-    def_function(m, "Etot", {param("T"), param("a"), param("etendue"), param("detail"), param("vent"), param("borneDS", 0), param("borneU", 0), param("alpha", 2)}, [](py::object T, py::object a, py::object etendue, py::object detail, py::object vent, py::object borneDS,
-           py::object borneU, py::object alpha) {
+    def_function(
+        m, "Etot",
+        {param("T"), param("a"), param("etendue"), param("detail"), param("vent"), param("borneDS", 0),
+         param("borneU", 0), param("alpha", 2)},
+        [](py::object T, py::object a, py::object etendue, py::object detail, py::object vent,
+           py::object borneDS, py::object borneU, py::object alpha) {
             if (const auto value = Etot_native(T, a, etendue, detail, vent, borneDS, borneU, alpha)) {
                 return py::object(py::float_(*value));
             }
             return Etot_generic(T, a, etendue, detail, vent, borneDS, borneU, alpha);
-        }, doc_Etot);
+        },
+        doc_Etot);
 }
 
 }  // namespace brantel::acier

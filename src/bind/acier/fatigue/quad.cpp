@@ -12,19 +12,26 @@ namespace {
 const char* message(int ier) {
     switch (ier) {
         case 1:
-            return "The maximum number of subdivisions (50) has been achieved.\n  If increasing the limit yields no "
-                   "improvement it is advised to analyze \n  the integrand in order to determine the difficulties.  "
-                   "If the position of a \n  local difficulty can be determined (singularity, discontinuity) one will "
-                   "\n  probably gain from splitting up the interval and calling the integrator \n  on the subranges.  "
+            return "The maximum number of subdivisions (50) has been achieved.\n  If increasing the limit "
+                   "yields no "
+                   "improvement it is advised to analyze \n  the integrand in order to determine the "
+                   "difficulties.  "
+                   "If the position of a \n  local difficulty can be determined (singularity, discontinuity) "
+                   "one will "
+                   "\n  probably gain from splitting up the interval and calling the integrator \n  on the "
+                   "subranges.  "
                    "Perhaps a special-purpose integrator should be used.";
         case 2:
-            return "The occurrence of roundoff error is detected, which prevents \n  the requested tolerance from "
+            return "The occurrence of roundoff error is detected, which prevents \n  the requested tolerance "
+                   "from "
                    "being achieved.  The error may be \n  underestimated.";
         case 3:
             return "Extremely bad integrand behavior occurs at some points of the\n  integration interval.";
         case 4:
-            return "The algorithm does not converge.  Roundoff error is detected\n  in the extrapolation table.  It "
-                   "is assumed that the requested tolerance\n  cannot be achieved, and that the returned result (if "
+            return "The algorithm does not converge.  Roundoff error is detected\n  in the extrapolation "
+                   "table.  It "
+                   "is assumed that the requested tolerance\n  cannot be achieved, and that the returned "
+                   "result (if "
                    "full_output = 1) is \n  the best which can be obtained.";
         case 5:
             return "The integral is probably divergent, or slowly convergent.";
@@ -79,7 +86,8 @@ QuadOutcome module_quad(bool infinite, py::handle borne, quadrature::Integrand n
     py::object quad = st.integrate_name.get().attr("quad");
     py::object f;
     if (!quad.is(st.quad)) f = python();
-    py::object upper = infinite ? py::object(st.np_name.get().attr("inf")) : py::reinterpret_borrow<py::object>(borne);
+    py::object upper =
+        infinite ? py::object(st.np_name.get().attr("inf")) : py::reinterpret_borrow<py::object>(borne);
     if (f) return {std::nullopt, quad(f, 0, upper)};
     // scipy converts its bounds with float(); a bound it would refuse is left to it.
     const std::optional<double> b = real_within(upper, std::numeric_limits<long long>::max());

@@ -22,7 +22,7 @@ bool to_infinity(py::handle borne);
 // integrate.quad's result as the written code reads it.
 struct QuadOutcome {
     std::optional<quadrature::Result> native;  // scipy's quad, run natively
-    py::object found;                           // otherwise what the caller's quad returned
+    py::object found;                          // otherwise what the caller's quad returned
 
     // result[0] and result[1] (the value and the error estimate), with the interpreter's indexing.
     py::object value() const;

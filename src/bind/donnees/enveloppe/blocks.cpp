@@ -12,7 +12,8 @@ using namespace pybind11::literals;
 // missing level dropped, as pandas' groupby does.
 py::object first_rows(py::handle rows) {
     py::object group = rows.attr("groupby")(index_levels(), "as_index"_a = false).attr("ngroup")();
-    py::object keep = group.attr("__ge__")(0).attr("__and__")(group.attr("duplicated")().attr("__invert__")());
+    py::object keep =
+        group.attr("__ge__")(0).attr("__and__")(group.attr("duplicated")().attr("__invert__")());
     py::object head = rows.attr("loc")[keep];
     py::object order = group.attr("loc")[keep].attr("argsort")("kind"_a = "stable");
     return head.attr("iloc")[order];

@@ -22,7 +22,8 @@ py::object wrap(py::handle table) { return Envel.get()(py::arg("tab") = table); 
 void init(py::handle self, const std::vector<py::object>& a) {
     const py::object &file = a[0], &tab = a[1], &sep = a[2];
     if (py_compare(file, Py_None, Py_NE)) {
-        py::object table = py::module_::import("pandas").attr("read_csv")(file, "sep"_a = sep, "engine"_a = "python");
+        py::object table =
+            py::module_::import("pandas").attr("read_csv")(file, "sep"_a = sep, "engine"_a = "python");
         table.attr("set_index")(index_levels(), "inplace"_a = true);
         py::setattr(self, "table", table);
     } else {
@@ -56,16 +57,15 @@ py::object product(py::handle cls, py::handle a, py::handle b) {
 
 void bind_envel(py::module_& m) {
     py::object cls = make_class(m, "Envel");
-    add_method(cls, "__init__", {param("file", py::none()), param("tab", py::none()), param("sep", py::str(" *; *"))},
+    add_method(cls, "__init__",
+               {param("file", py::none()), param("tab", py::none()), param("sep", py::str(" *; *"))},
                [](py::handle self, const std::vector<py::object>& a) {
                    init(self, a);
                    return py::none();
                });
     add_plain_method(
         cls, "__add__", {param("a"), param("b")},
-        [](std::vector<py::object>& a) {
-            return wrap(a[0].attr("table").attr("add")(a[1].attr("table")));
-        },
+        [](std::vector<py::object>& a) { return wrap(a[0].attr("table").attr("add")(a[1].attr("table"))); },
         "Somme de deux enveloppes");
     add_plain_method(
         cls, "__sub__", {param("a"), param("b")},
@@ -75,7 +75,8 @@ void bind_envel(py::module_& m) {
         },
         "Différence");
     add_plain_method(
-        cls, "__rmul__", {param("a"), param("b")}, [](std::vector<py::object>& a) { return scaled(a[0], a[1]); },
+        cls, "__rmul__", {param("a"), param("b")},
+        [](std::vector<py::object>& a) { return scaled(a[0], a[1]); },
         "Multiplication d'un scalaire avec un vecteur");
     add_plain_method(
         cls, "__mul__", {param("a"), param("b")},

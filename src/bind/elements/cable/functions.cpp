@@ -1,13 +1,13 @@
 // The five cable functions. Numbers go through the interpreter's arithmetic (ints, floats and
 // the numpy scalars that fsolve passes alike); plain floats take the double path, which gives
 // the same bits.
+#include <string>
+
 #include "cable/catenary.hpp"
 #include "common/errors.hpp"
 #include "common/function.hpp"
 #include "common/number.hpp"
 #include "elements/cable/parts.hpp"
-
-#include <string>
 
 namespace brantel::cable_bind {
 
@@ -34,7 +34,8 @@ py::object tension_call(py::handle s, py::handle H0, py::handle V0, py::handle q
 }
 
 // One integrand of point(): dx (vertical = false) or dy, closed over the cable's data.
-py::object integrand(py::handle module, bool vertical, py::object H0, py::object V0, py::object q, py::object ES) {
+py::object integrand(py::handle module, bool vertical, py::object H0, py::object V0, py::object q,
+                     py::object ES) {
     const char* name = vertical ? "dy" : "dx";
     return make_function(
         name, std::string("point.<locals>.") + name, module.attr("__name__"), false, {param("s0")},
@@ -46,7 +47,8 @@ py::object integrand(py::handle module, bool vertical, py::object H0, py::object
                 if (T != 0 && es != 0) {  // else the interpreter's ZeroDivisionError below
                     const double h = PyFloat_AS_DOUBLE(H0.ptr()), v = PyFloat_AS_DOUBLE(V0.ptr()),
                                  w = PyFloat_AS_DOUBLE(q.ptr()), x = PyFloat_AS_DOUBLE(s.ptr());
-                    return py::float_(vertical ? cable::dy<double>(x, v, w, T, es) : cable::dx<double>(h, T, es));
+                    return py::float_(vertical ? cable::dy<double>(x, v, w, T, es)
+                                               : cable::dx<double>(h, T, es));
                 }
             }
             return (vertical ? cable::dy<PyNum>(PyNum(s), PyNum(V0), PyNum(q), PyNum(Ts), PyNum(ES))
@@ -56,7 +58,8 @@ py::object integrand(py::handle module, bool vertical, py::object H0, py::object
         nullptr);
 }
 
-py::object point(py::handle module, py::object s0, py::object H0, py::object V0, py::object q, py::object ES) {
+py::object point(py::handle module, py::object s0, py::object H0, py::object V0, py::object q,
+                 py::object ES) {
     py::object quad = names().scipy.get().attr("integrate").attr("quad");
     py::object X = quad(integrand(module, false, H0, V0, q, ES), 0, s0)[py::int_(0)];
     py::object Y = quad(integrand(module, true, H0, V0, q, ES), 0, s0)[py::int_(0)];
@@ -79,8 +82,8 @@ std::pair<PyNum, PyNum> point_call(py::handle L0, py::handle H0, py::handle V0, 
 
 // The residual tominimize(a) that `owner` hands to fsolve, a local function of it.
 py::object tominimize(py::handle module, const std::string& owner, Body body) {
-    return make_function("tominimize", owner + ".<locals>.tominimize", module.attr("__name__"), false, {param("a")},
-                         std::move(body), nullptr);
+    return make_function("tominimize", owner + ".<locals>.tominimize", module.attr("__name__"), false,
+                         {param("a")}, std::move(body), nullptr);
 }
 
 // [xi − x, yi − y]: how far the point that point() reaches lies from the other anchor.
@@ -116,49 +119,53 @@ std::string data_text(std::initializer_list<std::pair<const char*, py::handle>> 
 
 void define_functions(py::module_& m) {
     py::object module = m;
-    def_function(m, "tension", {param("s0"), param("H0"), param("V0"), param("q")},
-                 [](py::handle s0, py::handle H0, py::handle V0, py::handle q) { return tension_of(s0, H0, V0, q); },
-                 "Tension dans le câble en fonction de l'abscisse curviligne\n"
-                 "    sur le câble non tendu\n"
-                 "    s0 abscisse curviligne du câble non tendu\n"
-                 "    H0,V0 réactions horizontales et verticales (positives) de l'ancrage bas du câble\n"
-                 "    q poids linéique du câble\n"
-                 "    ");
-    def_function(m, "point", {param("s0"), param("H0"), param("V0"), param("q"), param("ES")},
-                 [module](py::object s0, py::object H0, py::object V0, py::object q, py::object ES) {
-                     return point(module, s0, H0, V0, q, ES);
-                 },
-                 "Coordonnées du point d'un câble");
+    def_function(
+        m, "tension", {param("s0"), param("H0"), param("V0"), param("q")},
+        [](py::handle s0, py::handle H0, py::handle V0, py::handle q) { return tension_of(s0, H0, V0, q); },
+        "Tension dans le câble en fonction de l'abscisse curviligne\n"
+        "    sur le câble non tendu\n"
+        "    s0 abscisse curviligne du câble non tendu\n"
+        "    H0,V0 réactions horizontales et verticales (positives) de l'ancrage bas du câble\n"
+        "    q poids linéique du câble\n"
+        "    ");
+    def_function(
+        m, "point", {param("s0"), param("H0"), param("V0"), param("q"), param("ES")},
+        [module](py::object s0, py::object H0, py::object V0, py::object q, py::object ES) {
+            return point(module, s0, H0, V0, q, ES);
+        },
+        "Coordonnées du point d'un câble");
     def_function(
         m, "tensionini", {param("L0"), param("x"), param("y"), param("q"), param("ES")},
         [module](py::object L0, py::object x, py::object y, py::object q, py::object ES) {
-            py::object residual = tominimize(module, "tensionini", [=](std::vector<py::object>& a) -> py::object {
-                return misses(point_call(L0, a[0][py::int_(0)], a[0][py::int_(1)], q, ES), x, y);
-            });
+            py::object residual =
+                tominimize(module, "tensionini", [=](std::vector<py::object>& a) -> py::object {
+                    return misses(point_call(L0, a[0][py::int_(0)], a[0][py::int_(1)], q, ES), x, y);
+                });
             const PyNum Linit = cable::chord<PyNum>(PyNum(x), PyNum(y));
             py::list guess;
             guess.append(cable::guess_H0<PyNum>(PyNum(L0), Linit, PyNum(ES)).object());
             guess.append((PyNum(q) * PyNum(L0)).object());
-            return solve("tensionini", data_text({{"L0", L0}, {"x", x}, {"y", y}, {"q", q}, {"ES", ES}}), residual,
-                         guess);
+            return solve("tensionini", data_text({{"L0", L0}, {"x", x}, {"y", y}, {"q", q}, {"ES", ES}}),
+                         residual, guess);
         },
         "Retourne la tension initiale [H0,V0] lorsque L0, x et y sont fixés");
     def_function(
         m, "longvide", {param("F0"), param("x"), param("y"), param("q"), param("ES")},
         [module](py::object F0, py::object x, py::object y, py::object q, py::object ES) {
-            py::object residual = tominimize(module, "longvide", [=](std::vector<py::object>& a) -> py::object {
-                py::object L0 = a[0][py::int_(0)], H0 = a[0][py::int_(1)], V0 = a[0][py::int_(2)];
-                py::list r = misses(point_call(L0, H0, V0, q, ES), x, y);
-                r.append((cable::chord<PyNum>(PyNum(H0), PyNum(V0)) - PyNum(F0)).object());
-                return r;
-            });
+            py::object residual =
+                tominimize(module, "longvide", [=](std::vector<py::object>& a) -> py::object {
+                    py::object L0 = a[0][py::int_(0)], H0 = a[0][py::int_(1)], V0 = a[0][py::int_(2)];
+                    py::list r = misses(point_call(L0, H0, V0, q, ES), x, y);
+                    r.append((cable::chord<PyNum>(PyNum(H0), PyNum(V0)) - PyNum(F0)).object());
+                    return r;
+                });
             const PyNum Linit = cable::chord<PyNum>(PyNum(x), PyNum(y));
             py::list guess;
             guess.append(Linit.object());
             guess.append(cable::guess_along_chord<PyNum>(PyNum(F0), PyNum(x), Linit).object());
             guess.append(cable::guess_along_chord<PyNum>(PyNum(F0), PyNum(y), Linit).object());
-            return solve("longvide", data_text({{"F0", F0}, {"x", x}, {"y", y}, {"q", q}, {"ES", ES}}), residual,
-                         guess);
+            return solve("longvide", data_text({{"F0", F0}, {"x", x}, {"y", y}, {"q", q}, {"ES", ES}}),
+                         residual, guess);
         },
         "Retourne la longueur à vide et la tension initiale [LO,H0,V0] lorsque F0, x et y sont fixés\n"
         "    F0 est la tension initiale à l'ancrage A");

@@ -57,18 +57,19 @@ void define_noeud(py::module_& m) {
     for (int i = 0; i < 3; ++i) no_block.append(py::bool_(false)), no_spring.append(py::int_(0));
 
     // __init__ and setAppuis are plain defs: callers read and change their __defaults__.
-    add_def_method(cls, "__init__", {param("point"), param("name", py::str("")), param("repere", default_frame)},
-               [](py::handle self, const std::vector<py::object>& a) -> py::object {
-                   self.attr("point") = a[0];
-                   self.attr("repere") = a[2].attr("normer")();
-                   self.attr("deg") = py::int_(3);
-                   py::list ddls;
-                   const int deg = self.attr("deg").cast<int>();
-                   for (int i = 0; i < deg; ++i) ddls.append(names().DLL.get()());
-                   self.attr("ddls") = ddls;
-                   self.attr("id") = names().ID.get()(a[1]);
-                   return py::none();
-               });
+    add_def_method(cls, "__init__",
+                   {param("point"), param("name", py::str("")), param("repere", default_frame)},
+                   [](py::handle self, const std::vector<py::object>& a) -> py::object {
+                       self.attr("point") = a[0];
+                       self.attr("repere") = a[2].attr("normer")();
+                       self.attr("deg") = py::int_(3);
+                       py::list ddls;
+                       const int deg = self.attr("deg").cast<int>();
+                       for (int i = 0; i < deg; ++i) ddls.append(names().DLL.get()());
+                       self.attr("ddls") = ddls;
+                       self.attr("id") = names().ID.get()(a[1]);
+                       return py::none();
+                   });
     add_def_method(
         cls, "setAppuis", {param("blocage", no_block), param("raideur", no_spring)},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
@@ -99,7 +100,8 @@ void define_noeud(py::module_& m) {
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
             need_length(a[0], self.attr("deg").cast<int>(), "Vecteur force de taille insuffisante");
             add_to_dofs(self, [&](int i) {
-                return names().DLL.get()(py::arg("a") = 1, py::arg("b") = 0, py::arg("c") = a[0][py::int_(i)]);
+                return names().DLL.get()(py::arg("a") = 1, py::arg("b") = 0,
+                                         py::arg("c") = a[0][py::int_(i)]);
             });
             return py::none();
         },

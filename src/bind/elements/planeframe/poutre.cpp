@@ -95,9 +95,9 @@ std::string report(py::handle self) {
     const auto node = [&](const char* end) {
         return "(NOEUD " + py::str(self.attr(end).attr("id")).cast<std::string>() + ")";
     };
-    return "POUTRE " + py::str(self.attr("id")).cast<std::string>() + "\n   NXA" + e12(v[0]) + "  TYA" + e12(v[1]) +
-           "  MZA" + e12(v[2]) + "  " + node("ndA") + "\n   NXB" + e12(v[3]) + "  TYB" + e12(v[4]) + "  MZB" +
-           e12(v[5]) + "  " + node("ndB");
+    return "POUTRE " + py::str(self.attr("id")).cast<std::string>() + "\n   NXA" + e12(v[0]) + "  TYA" +
+           e12(v[1]) + "  MZA" + e12(v[2]) + "  " + node("ndA") + "\n   NXB" + e12(v[3]) + "  TYB" +
+           e12(v[4]) + "  MZB" + e12(v[5]) + "  " + node("ndB");
 }
 
 }  // namespace
@@ -165,10 +165,12 @@ void define_poutre(py::module_& m) {
             return self.attr("loc2GL")(self.attr("kelem")());
         },
         "Matrice élémentaire dans le plan exprimée dans les degrés de liberté des noeuds extrémité");
-    add_method(cls, "KgeomGL", {},
-               [](py::handle self, Args) -> py::object { return self.attr("loc2GL")(self.attr("kelem_geo")()); });
-    own().loc2GL =
-        add_method(cls, "loc2GL", {param("k")}, [](py::handle self, Args a) { return loc2GL(self, a[0]); }).release();
+    add_method(cls, "KgeomGL", {}, [](py::handle self, Args) -> py::object {
+        return self.attr("loc2GL")(self.attr("kelem_geo")());
+    });
+    own().loc2GL = add_method(cls, "loc2GL", {param("k")}, [](py::handle self, Args a) {
+                       return loc2GL(self, a[0]);
+                   }).release();
     add_method(
         cls, "DelemGL", {},
         [](py::handle, Args) -> py::object { return py::module_::import("numpy").attr("identity")(12); },

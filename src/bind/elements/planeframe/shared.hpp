@@ -2,10 +2,10 @@
 #pragma once
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 #include "common/late.hpp"
 #include "frame/beam.hpp"
-
-#include <string>
 
 namespace brantel::planeframe {
 namespace py = pybind11;

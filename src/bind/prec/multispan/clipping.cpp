@@ -13,14 +13,16 @@ void ecretage(py::object Moments, py::object Carac, py::object d_ecret_ap, py::o
     const Column supports = by_label(Carac, "XX");
     const Column XX = column(Moments, "XX");
     // Computed in full before anything is written: a window without rows leaves the table as it was.
-    const beam::ClippedZone c = beam::clip_zone(XX, e1, e2, supports, float_of(d_ecret_ap), float_of(d_ecret_trav));
+    const beam::ClippedZone c =
+        beam::clip_zone(XX, e1, e2, supports, float_of(d_ecret_ap), float_of(d_ecret_trav));
     set_columns(Moments, {{"e1mod", &c.e1mod}, {"e2mod", &c.e2mod}, {"e1", &c.e1mod}, {"e2", &c.e2mod}});
 }
 
 }  // namespace
 
 void def_clipping(py::module_& m) {
-    def_function(m, "ecretage", {param("Moments"), param("Carac"), param("d_ecret_ap", 0.025), param("d_ecret_trav", 0.025)},
+    def_function(m, "ecretage",
+                 {param("Moments"), param("Carac"), param("d_ecret_ap", 0.025), param("d_ecret_trav", 0.025)},
                  ecretage);
 }
 

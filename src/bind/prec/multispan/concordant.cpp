@@ -39,8 +39,8 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     py::object interp = names().np.get().attr("interp");
 
     Carac[py::str("Beta")] = solve_betas(system, b0, bn);
-    const Column Beta = to_doubles(interp(Moments[py::str("XX")], Carac[py::str("XX")], Carac[py::str("Beta")],
-                                          "period"_a = py::none()));
+    const Column Beta = to_doubles(interp(Moments[py::str("XX")], Carac[py::str("XX")],
+                                          Carac[py::str("Beta")], "period"_a = py::none()));
     set_column(Moments, "Beta", Beta);
     const Column Concordant = beam::concordant_line(e1, e2, Beta);
     set_column(Moments, "Concordant", Concordant);
@@ -48,10 +48,13 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     py::print();
     say("Vérification du tracé concordant");
     const std::vector<double> residuals = beam::concordance_residuals(XX, Concordant, F, I, supports);
-    for (std::size_t k = 2; k < N; ++k) say("   APPUI " + std::to_string(k) + " - J(e00) = " + f83(residuals[k - 2]));
+    for (std::size_t k = 2; k < N; ++k)
+        say("   APPUI " + std::to_string(k) + " - J(e00) = " + f83(residuals[k - 2]));
 
-    const Column shift = beam::depth_shift(column(Moments, "v"), column(Moments, "d"), Concordant, float_of(offset));
-    const Column shift_at = to_doubles(interp(to_array(supports), to_array(XX), to_array(shift), "period"_a = py::none()));
+    const Column shift =
+        beam::depth_shift(column(Moments, "v"), column(Moments, "d"), Concordant, float_of(offset));
+    const Column shift_at =
+        to_doubles(interp(to_array(supports), to_array(XX), to_array(shift), "period"_a = py::none()));
     py::list decal;
     for (std::size_t k = 0; k < N; ++k) {
         if (k == 0 || k == N - 1)
@@ -60,8 +63,8 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
             decal.append(py::float_(shift_at[k]));
     }
     Carac[py::str("Decal")] = decal;
-    const Column Decal = to_doubles(interp(Moments[py::str("XX")], Carac[py::str("XX")], Carac[py::str("Decal")],
-                                           "period"_a = py::none()));
+    const Column Decal = to_doubles(interp(Moments[py::str("XX")], Carac[py::str("XX")],
+                                           Carac[py::str("Decal")], "period"_a = py::none()));
     set_column(Moments, "Decal", Decal);
     set_column(Moments, "Cable", beam::tendon_from_top(Concordant, Decal, column(Moments, "v")));
 
@@ -77,7 +80,8 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
 
 void def_concordant(py::module_& m) {
     def_function(m, "calcConcord",
-                 {param("Moments"), param("Carac"), param("b0", 0), param("bn", 0), param("offset", 0)}, calcConcord);
+                 {param("Moments"), param("Carac"), param("b0", 0), param("bn", 0), param("offset", 0)},
+                 calcConcord);
 }
 
 }  // namespace brantel::prec

@@ -53,7 +53,8 @@ void calcP3(py::object Moments, py::object Carac) {
         // At a support the tendon lies high: the top-fibre limit under Mmin bounds the pressure
         // line at the lower core limit.
         py::object interp = names().np.get().attr("interp");
-        const Column cmin_at = to_doubles(interp(to_array(supports), to_array(XX), to_array(cmin), "period"_a = py::none()));
+        const Column cmin_at =
+            to_doubles(interp(to_array(supports), to_array(XX), to_array(cmin), "period"_a = py::none()));
         std::vector<beam::SupportDepth> depths;
         for (std::size_t k = 0; k < N; ++k) depths.push_back({supports[k], v[k] - d[k] + cmin_at[k]});
         for (std::size_t k = 1; k < N; ++k) {
@@ -63,15 +64,17 @@ void calcP3(py::object Moments, py::object Carac) {
             const Column& cmax = c["cmax"];
             const beam::FormworkColumns columns{XX, Mmax, vp, dp, cmax, c["Mmin"]};
             // A single span takes the first-span form.
-            const beam::SpanKind kind =
-                k == 1 ? beam::SpanKind::first : (k == N - 1 ? beam::SpanKind::last : beam::SpanKind::interior);
+            const beam::SpanKind kind = k == 1
+                                            ? beam::SpanKind::first
+                                            : (k == N - 1 ? beam::SpanKind::last : beam::SpanKind::interior);
             const double F3t = beam::formwork_force(columns, depths[k - 1], depths[k], kind);
             say("   Travee " + std::to_string(k) + "  - F3 = " + f83(F3t));
             if (F3t > F3) F3 = F3t;
         }
     }
     say("");
-    say("Attention, le tracé concordant peut avoir une flèche supérieure à la flèche optimale utilisée pour déterminer F3");
+    say("Attention, le tracé concordant peut avoir une flèche supérieure à la flèche optimale utilisée pour "
+        "déterminer F3");
     say("-> vérifier que le tracé obtenu entre dans le coffrage");
     say("   F3    = " + f83(F3) + " MN");
 }

@@ -1,5 +1,4 @@
 #include "beam/stresses.hpp"
-
 #include "common/function.hpp"
 #include "prec/multispan/parts.hpp"
 
@@ -121,8 +120,9 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
             const Column& e = c["Concordant"];
             const Column& y = c[fibres[f].bottom ? "v'" : "v"];
             const Column& I = c["I"];
-            plot(ax, x, {array(beam::fibre_stress(M, F, e, y, fibres[f].bottom, I, c["B"])), colour[m], nullptr,
-                         fibres[f].labels[m]});
+            plot(ax, x,
+                 {array(beam::fibre_stress(M, F, e, y, fibres[f].bottom, I, c["B"])), colour[m], nullptr,
+                  fibres[f].labels[m]});
         }
         plot(ax, x, {repeated(smin, n), "red", "--", "lim"});
         plot(ax, x, {repeated(smax, n), "red", "--", "lim"});
@@ -139,7 +139,8 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
 }  // namespace
 
 void def_figures(py::module_& m) {
-    def_function(m, "dessin", {param("Moments"), param("etabs", "XX"), param("smin", 0), param("smax", 20)}, dessin);
+    def_function(m, "dessin", {param("Moments"), param("etabs", "XX"), param("smin", 0), param("smax", 20)},
+                 dessin);
 }
 
 }  // namespace brantel::prec

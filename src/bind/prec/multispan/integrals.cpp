@@ -1,5 +1,4 @@
 #include "beam/span_integrals.hpp"
-
 #include "common/function.hpp"
 #include "prec/multispan/parts.hpp"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "prec/beam_tables.hpp"
 #include "common/late.hpp"
+#include "prec/beam_tables.hpp"
 
 namespace brantel::prec {
 

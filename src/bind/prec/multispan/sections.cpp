@@ -1,6 +1,5 @@
-#include "prec/multispan/parts.hpp"
-
 #include "common/function.hpp"
+#include "prec/multispan/parts.hpp"
 
 namespace brantel::prec {
 
@@ -12,7 +11,8 @@ void def_intcarac(py::module_& m) {
         // it is, and the later functions take a Carac of support rows only.
         for (const char* name : {"B", "I", "v", "v'", "h", "d", "d'"}) {
             py::str key(name);
-            Moments[key] = interp(Moments[py::str("XX")], Carac[py::str("XX")], Carac[key], "period"_a = py::none());
+            Moments[key] =
+                interp(Moments[py::str("XX")], Carac[py::str("XX")], Carac[key], "period"_a = py::none());
         }
     });
 }

@@ -48,7 +48,11 @@ void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::o
         const Column& Mmin = c["Mmin"];
         z = beam::tendon_zone(s, Mmin, c["Mmax"], F, float_of(smin), float_of(smax));
     }
-    set_columns(Moments, {{"cmin", &z.cmin}, {"cmax", &z.cmax}, {"e1", &z.e1}, {"e2", &z.e2}, {"e1avt", &z.e1},
+    set_columns(Moments, {{"cmin", &z.cmin},
+                          {"cmax", &z.cmax},
+                          {"e1", &z.e1},
+                          {"e2", &z.e2},
+                          {"e1avt", &z.e1},
                           {"e2avt", &z.e2}});
 }
 
@@ -56,7 +60,8 @@ void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::o
 
 void def_zone(py::module_& m) {
     def_function(m, "calcP1", {param("Moments"), param("smin"), param("smax")}, calcP1);
-    def_function(m, "calcfuseau", {param("Moments"), param("Carac"), param("smin"), param("smax")}, calcfuseau);
+    def_function(m, "calcfuseau", {param("Moments"), param("Carac"), param("smin"), param("smax")},
+                 calcfuseau);
 }
 
 }  // namespace brantel::prec

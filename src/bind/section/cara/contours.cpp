@@ -1,13 +1,14 @@
 // tole, circle, toleT: contours of common shapes, the core's vertex formulas run with the
 // interpreter's arithmetic on the caller's numbers (integer arguments may leave integers).
+#include "section/contours.hpp"
+
 #include <cmath>
 
-#include "common/function.hpp"
 #include "common/compare.hpp"
 #include "common/errors.hpp"
+#include "common/function.hpp"
 #include "common/number.hpp"
 #include "section/cara/cara.hpp"
-#include "section/contours.hpp"
 
 namespace brantel::cara {
 
@@ -47,8 +48,10 @@ py::list circle(py::object r, py::object xc, py::object yc, py::object n) {
     section::Outline<PyNum> o;
     for (Py_ssize_t i = 0; i < count; ++i) {
         // math.cos and math.sin: the C library's, on the angle as a float
-        const double theta = as_double(section::circle_angle(two_pi, PyNum(static_cast<long long>(i)), PyNum(n)).object());
-        auto v = section::circle_vertex(PyNum(r), PyNum(xc), PyNum(yc), PyNum(std::cos(theta)), PyNum(std::sin(theta)));
+        const double theta =
+            as_double(section::circle_angle(two_pi, PyNum(static_cast<long long>(i)), PyNum(n)).object());
+        auto v = section::circle_vertex(PyNum(r), PyNum(xc), PyNum(yc), PyNum(std::cos(theta)),
+                                        PyNum(std::sin(theta)));
         o.xx.push_back(v.xx[0]);
         o.yy.push_back(v.yy[0]);
     }
@@ -62,9 +65,13 @@ py::list toleT(py::object ysup, py::object ep, py::object b, py::object ep2, py:
 }  // namespace
 
 void bind_contours(py::module_& m) {
-    def_function(m, "tole", {param("ep"), param("b"), param("ysup", py::none()), param("yc", py::none()), param("xc", 0)}, &tole, doc);
+    def_function(
+        m, "tole",
+        {param("ep"), param("b"), param("ysup", py::none()), param("yc", py::none()), param("xc", 0)}, &tole,
+        doc);
     def_function(m, "circle", {param("r"), param("xc", 0), param("yc", 0), param("n", 15)}, &circle, doc);
-    def_function(m, "toleT", {param("ysup"), param("ep"), param("b"), param("ep2"), param("b2")}, &toleT, doc);
+    def_function(m, "toleT", {param("ysup"), param("ep"), param("b"), param("ep2"), param("b2")}, &toleT,
+                 doc);
 }
 
 }  // namespace brantel::cara

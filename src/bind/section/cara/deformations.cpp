@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "common/function.hpp"
 #include "common/compare.hpp"
 #include "common/errors.hpp"
+#include "common/function.hpp"
 #include "common/number.hpp"
 #include "common/tables.hpp"
 #include "laws/law.hpp"
@@ -72,8 +72,9 @@ struct Objective {
         }
         const Names& n = names();
         py::object f = n.equilibre.get();
-        py::object reached = n.equilibre.is_native(f) ? equilibre(courby, courbx, epsm, toles, lois, py::bool_(false))
-                                                      : f(courby, courbx, epsm, toles, lois);
+        py::object reached = n.equilibre.is_native(f)
+                                 ? equilibre(courby, courbx, epsm, toles, lois, py::bool_(false))
+                                 : f(courby, courbx, epsm, toles, lois);
         auto [Ne, Mxe, Mye] = unpack<3>(reached);
         return section::squared_distance(PyNum(Ne), PyNum(Mxe), PyNum(Mye), PyNum(N), PyNum(Mx), PyNum(My),
                                          kind == Kind::Deviee)
@@ -207,7 +208,8 @@ std::optional<py::object> native_search(Kind kind, const Objective& obj, py::han
     if (!read_section(obj.toles, obj.lois, sec)) return std::nullopt;
     const bool deviee = kind == Kind::Deviee;
     auto f = [&](std::span<const double> x) {
-        const section::Plane plane = deviee ? section::Plane{x[0], x[1], x[2]} : section::Plane{0.0, x[0], x[1]};
+        const section::Plane plane =
+            deviee ? section::Plane{x[0], x[1], x[2]} : section::Plane{0.0, x[0], x[1]};
         const section::Resultants r = sec.resultants(plane);
         if (r.edges == 0) throw laws::Fault();  // integer zeros: left to the interpreter's arithmetic
         return section::squared_distance(r.sums.n, r.sums.mx, r.sums.my, *N, *Mx, *My, deviee);
@@ -221,8 +223,8 @@ std::optional<py::object> native_search(Kind kind, const Objective& obj, py::han
 
 bool equals(py::handle a, const char* text) { return py_compare(a, py::str(text), Py_EQ); }
 
-py::object deformations(py::object N, py::object Mx, py::object My, py::object toles, py::object lois, py::object tol,
-                        py::object type) {
+py::object deformations(py::object N, py::object Mx, py::object My, py::object toles, py::object lois,
+                        py::object tol, py::object type) {
     Kind kind;
     if (equals(type, "deviee")) {
         kind = Kind::Deviee;
@@ -259,7 +261,10 @@ void bind_deformations(py::module_& m) {
     cls.inc_ref();
     py::delattr(m, "_deformations_objective");
 
-    def_function(m, "deformations", {param("N"), param("Mx"), param("My"), param("toles"), param("lois"), param("tol", 0.001), param("type", "deviee")}, &deformations);
+    def_function(m, "deformations",
+                 {param("N"), param("Mx"), param("My"), param("toles"), param("lois"), param("tol", 0.001),
+                  param("type", "deviee")},
+                 &deformations);
 }
 
 }  // namespace cara

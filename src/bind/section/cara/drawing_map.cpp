@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "common/errors.hpp"
-#include "common/tables.hpp"
 #include "common/native_law.hpp"
+#include "common/tables.hpp"
 #include "section/cara/drawing_parts.hpp"
 #include "section/cara/drawing_support.hpp"
 #include "section/cara/unpack.hpp"
@@ -48,8 +48,8 @@ std::optional<section::Extremes<double>> native_extremes(py::handle section, py:
     return ext;
 }
 
-GenericExtremes generic_extremes(py::handle section, py::handle lois, const PyNum& courby, const PyNum& courbx,
-                                 const PyNum& epsm) {
+GenericExtremes generic_extremes(py::handle section, py::handle lois, const PyNum& courby,
+                                 const PyNum& courbx, const PyNum& epsm) {
     GenericExtremes ext(PyNum(INFINITY), PyNum(-INFINITY));
     zip_each(section, lois, [&](py::handle contour, py::handle loi) {
         for (py::handle point : contour) {
@@ -74,7 +74,8 @@ GenericExtremes as_objects(const section::Extremes<double>& e) {
 void require_set(const GenericExtremes& e) {
     const char* missing = !e.xmin ? "xmin" : !e.xmax ? "xmax" : nullptr;
     if (missing)
-        raise(PyExc_UnboundLocalError, std::string("local variable '") + missing + "' referenced before assignment");
+        raise(PyExc_UnboundLocalError,
+              std::string("local variable '") + missing + "' referenced before assignment");
 }
 
 // The stress at every node of `eps`: in the core when the law list is lois's and the strains
@@ -86,7 +87,8 @@ py::object node_stresses(py::handle loi, py::handle sigma, py::handle eps, const
             auto in = float_array(eps);
             py::array_t<double> out(in.request().shape);
             try {
-                section::strain_stresses(*law, in.data(), out.mutable_data(), static_cast<std::size_t>(in.size()));
+                section::strain_stresses(*law, in.data(), out.mutable_data(),
+                                         static_cast<std::size_t>(in.size()));
                 return out;
             } catch (const laws::Fault&) {
             }
@@ -130,11 +132,11 @@ py::object des_sigma_sec(py::object courby, py::object courbx, py::object epsm, 
 
     py::object mpl = n.matplotlib.get(), np = n.np.get(), plt = n.plt.get();
     py::object normalize = mpl.attr("colors").attr("Normalize")(py::arg("vmin") = ext.smin.object(),
-                                                               py::arg("vmax") = ext.smax.object());
+                                                                py::arg("vmax") = ext.smax.object());
     py::object v = np.attr("linspace")(ext.smin.object(), ext.smax.object(), 10, py::arg("endpoint") = true);
-    py::object poub = plt.attr("scatter")(as_list(std::vector<PyNum>{*ext.xmin, *ext.xmax}),
-                                          as_list(std::vector<PyNum>{*ext.ymin, *ext.ymax}),
-                                          py::arg("c") = as_list(std::vector<PyNum>{ext.smin, ext.smax}), py::arg("cmap") = cm);
+    py::object poub = plt.attr("scatter")(
+        as_list(std::vector<PyNum>{*ext.xmin, *ext.xmax}), as_list(std::vector<PyNum>{*ext.ymin, *ext.ymax}),
+        py::arg("c") = as_list(std::vector<PyNum>{ext.smin, ext.smax}), py::arg("cmap") = cm);
     plt.attr("colorbar")(poub, py::arg("ticks") = v);
 
     py::object builtins = py::module_::import("builtins");
@@ -153,9 +155,11 @@ py::object des_sigma_sec(py::object courby, py::object courbx, py::object epsm, 
         auto [xm, ym] = unpack<2>(np.attr("meshgrid")(x0, y0));
         const PyNum eps = section::strain_at(PyNum(xm), PyNum(ym), cy, cx, em);
         py::object z = node_stresses(loi, sigma, eps.object(), n);
-        py::object cs = plt.attr("contourf")(xm, ym, z, 50, py::arg("cmap") = cm, py::arg("norm") = normalize);
+        py::object cs =
+            plt.attr("contourf")(xm, ym, z, 50, py::arg("cmap") = cm, py::arg("norm") = normalize);
         py::object transform = plt.attr("gca")().attr("transData");
-        py::object poly = n.matplotlib.get().attr("patches").attr("Polygon")(contour, py::arg("transform") = transform);
+        py::object poly =
+            n.matplotlib.get().attr("patches").attr("Polygon")(contour, py::arg("transform") = transform);
         clip(cs, poly, n);
     });
     equal_aspect(n.plt.get());

@@ -37,7 +37,8 @@ Profile generic_profile(py::handle contour, py::handle loi, const PyNum& courby,
         c = std::move(cut);
     }
     py::list pairs;
-    for (std::size_t i = 0; i < c.x.size(); ++i) pairs.append(py::make_tuple(c.y[i].object(), c.x[i].object()));
+    for (std::size_t i = 0; i < c.x.size(); ++i)
+        pairs.append(py::make_tuple(c.y[i].object(), c.x[i].object()));
     pairs.attr("sort")();
     Profile p;
     for (py::handle pair : pairs) {
@@ -72,8 +73,8 @@ std::optional<Profile> native_profile(py::handle contour, py::handle loi, const 
 
 }  // namespace
 
-py::object des_sigma(py::object courby, py::object courbx, py::object epsm, py::object section, py::object lois,
-                     py::object disc) {
+py::object des_sigma(py::object courby, py::object courbx, py::object epsm, py::object section,
+                     py::object lois, py::object disc) {
     const DrawingNames& n = drawing_names();
     const std::optional<section::Plane> plane = plain_plane(courby, courbx, epsm);
     const std::optional<double> plain_disc = small_int(disc);
@@ -84,8 +85,9 @@ py::object des_sigma(py::object courby, py::object courbx, py::object epsm, py::
         py::object plt = n.plt.get();
         plt.attr("plot")(p->sigma, p->ypts, py::arg("color") = "k", py::arg("marker") = "o",
                          py::arg("markersize") = 1.5);
-        plt.attr("fill_betweenx")(p->ypts, p->sigma, 0, py::arg("facecolor") = "lightgrey", py::arg("alpha") = 0.5,
-                                  py::arg("hatch") = "---", py::arg("edgecolor") = "lightcoral");
+        plt.attr("fill_betweenx")(p->ypts, p->sigma, 0, py::arg("facecolor") = "lightgrey",
+                                  py::arg("alpha") = 0.5, py::arg("hatch") = "---",
+                                  py::arg("edgecolor") = "lightcoral");
     });
     format_ticks(n.plt.get().attr("gca")(), "%.1f MPa", "%.2f m");
     return py::none();

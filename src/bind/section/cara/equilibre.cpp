@@ -4,8 +4,8 @@
 // the whole sum runs in the core; the interpreter-level walk below is the reference it
 // reproduces bit for bit, and the path taken for everything else (a rebound int_seg, other
 // laws, other containers, verbose output, a law that would raise).
-#include "common/function.hpp"
 #include "common/compare.hpp"
+#include "common/function.hpp"
 #include "common/number.hpp"
 #include "laws/law.hpp"
 #include "section/cara/cara.hpp"
@@ -73,7 +73,8 @@ py::object walk(py::handle courby, py::handle courbx, py::handle epsm, py::handl
         for (Py_ssize_t i = 0; i + 1 < len; ++i) {
             py::object int_seg = names().int_seg.get();
             py::object tmp = int_seg(pts[py::int_(i)], pts[py::int_(i + 1)], defo, loi);
-            PyNum a(py::object(tmp[py::int_(0)])), b(py::object(tmp[py::int_(1)])), c(py::object(tmp[py::int_(2)]));
+            PyNum a(py::object(tmp[py::int_(0)])), b(py::object(tmp[py::int_(1)])),
+                c(py::object(tmp[py::int_(2)]));
             PyNum n = N + a, mx = Mx + b, my = My + c;
             N = n;
             Mx = mx;
@@ -103,8 +104,11 @@ py::object equilibre(py::handle courby, py::handle courbx, py::handle epsm, py::
 }
 
 void bind_equilibre(py::module_& m) {
-    def_function(m, "equilibre", {param("courby"), param("courbx"), param("epsm"), param("toles"), param("lois"), param("verbose", false)}, [](py::object courby, py::object courbx, py::object epsm, py::object toles, py::object lois,
-           py::object verbose) { return equilibre(courby, courbx, epsm, toles, lois, verbose); });
+    def_function(m, "equilibre",
+                 {param("courby"), param("courbx"), param("epsm"), param("toles"), param("lois"),
+                  param("verbose", false)},
+                 [](py::object courby, py::object courbx, py::object epsm, py::object toles, py::object lois,
+                    py::object verbose) { return equilibre(courby, courbx, epsm, toles, lois, verbose); });
 }
 
 }  // namespace brantel::cara

@@ -25,7 +25,7 @@ std::span<PyObject*> items(PyObject* seq) {
 // One law list often serves many contours (the bars of a section): each distinct list is read
 // once per section.
 class LawLists {
-public:
+  public:
     explicit LawLists(section::Section& out) : out_(out) {}
 
     std::optional<std::size_t> index_of(PyObject* list) {
@@ -38,7 +38,7 @@ public:
         return index;
     }
 
-private:
+  private:
     section::Section& out_;
     std::array<std::pair<PyObject*, std::size_t>, 8> seen_{};  // beyond eight, lists are read again
     std::size_t count_ = 0;

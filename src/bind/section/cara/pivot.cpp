@@ -1,8 +1,8 @@
 // abc and pivot: strain planes of bending about x through two (height, strain) points, and the
 // fans of limit planes turning about each pivot point. The core's line formulas run with the
 // interpreter's arithmetic, over a real set: the pivots come in the set's own iteration order.
-#include "common/function.hpp"
 #include "common/compare.hpp"
+#include "common/function.hpp"
 #include "common/number.hpp"
 #include "section/cara/cara.hpp"
 #include "section/cara/unpack.hpp"
@@ -122,7 +122,8 @@ py::tuple pivot(py::object y_lim, py::object eps_lim, py::object nb) {
 
 void bind_pivot(py::module_& m) {
     def_function(m, "abc", {param("yd"), param("epsd")}, &abc);
-    def_function(m, "pivot", {param("y_lim"), param("eps_lim"), param("nb", 75)}, &pivot, "y, esp liste des altitudes et des\n    déformations limites");
+    def_function(m, "pivot", {param("y_lim"), param("eps_lim"), param("nb", 75)}, &pivot,
+                 "y, esp liste des altitudes et des\n    déformations limites");
 }
 
 }  // namespace brantel::cara

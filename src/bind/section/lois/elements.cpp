@@ -31,8 +31,7 @@ const BuilderDef builders[] = {
 };
 
 struct Element {
-    PyObject_HEAD
-    vectorcallfunc vectorcall;
+    PyObject_HEAD vectorcallfunc vectorcall;
     const BuilderDef* builder;
     int order;
     PyObject* args;  // the builder call's argument tuple, shared by the list's four elements
@@ -46,8 +45,10 @@ PyObject* const* held(const Element* e) { return &PyTuple_GET_ITEM(e->args, 0); 
 
 // The interpreter's own messages for a lambda of one parameter `eps`.
 PyObject* bad_call(const Element* e, const char* format, PyObject* x = nullptr) {
-    if (x) PyErr_Format(PyExc_TypeError, format, e->builder->qualname, x);
-    else PyErr_Format(PyExc_TypeError, format, e->builder->qualname);
+    if (x)
+        PyErr_Format(PyExc_TypeError, format, e->builder->qualname, x);
+    else
+        PyErr_Format(PyExc_TypeError, format, e->builder->qualname);
     return nullptr;
 }
 
@@ -64,7 +65,8 @@ PyObject* parse_eps(const Element* e, PyObject* const* args, size_t nargsf, PyOb
         eps = args[npos + i];
     }
     if (npos > 1) {
-        PyErr_Format(PyExc_TypeError, "%s() takes 1 positional argument but %zd were given", e->builder->qualname, npos);
+        PyErr_Format(PyExc_TypeError, "%s() takes 1 positional argument but %zd were given",
+                     e->builder->qualname, npos);
         return nullptr;
     }
     if (!eps) return bad_call(e, "%s() missing 1 required positional argument: 'eps'");
@@ -157,8 +159,8 @@ bool describe_guarded(PyObject* self, LawElement* out) {
 PyObject* element_native(PyObject* self, PyObject*) {
     LawElement d;
     if (!describe_guarded(self, &d)) Py_RETURN_NONE;
-    return Py_BuildValue("(iiddddO)", static_cast<int>(d.law.family), d.order, d.law.p[0], d.law.p[1], d.law.p[2],
-                         d.law.eps0, d.token);
+    return Py_BuildValue("(iiddddO)", static_cast<int>(d.law.family), d.order, d.law.p[0], d.law.p[1],
+                         d.law.p[2], d.law.eps0, d.token);
 }
 
 // The reader of every element, for the section analysis of other extension modules.
@@ -170,7 +172,9 @@ PyObject* element_native_reader(PyObject*, PyObject*) {
 // the elements instead of failing on them.
 PyObject* element_copy(PyObject* self, PyObject*) { return Py_NewRef(self); }
 
-PyObject* element_qualname(PyObject* self, void*) { return PyUnicode_FromString(as_element(self)->builder->qualname); }
+PyObject* element_qualname(PyObject* self, void*) {
+    return PyUnicode_FromString(as_element(self)->builder->qualname);
+}
 PyObject* element_name(PyObject*, void*) { return PyUnicode_FromString("<lambda>"); }
 
 PyObject* element_repr(PyObject* self) {

@@ -4,11 +4,11 @@
 
 #include "common/compare.hpp"
 #include "common/number.hpp"
-#include "section/lois/pymath.hpp"  // before the formulas: log and copysign on PyNum
 #include "laws/concrete.hpp"
 #include "laws/linear.hpp"
 #include "laws/real.hpp"
 #include "laws/steel.hpp"
+#include "section/lois/pymath.hpp"  // before the formulas: log and copysign on PyNum
 
 namespace brantel::lois {
 
@@ -18,11 +18,26 @@ using laws::Real;
 namespace {
 
 const char* const names[law_count] = {
-    "paraboleRect",    "paraboleRect_p1",    "paraboleRect_p2",    "paraboleRect_p3",
-    "Sargin",          "Sargin_p1",          "Sargin_p2",          "Sargin_p3",
-    "ElastoPlastique", "ElastoPlastique_p1", "ElastoPlastique_p2", "ElastoPlastique_p3",
-    "lin",             "lin_p1",             "lin_p2",             "lin_p3",
-    "Elasto2",         "Elasto2_p1",         "Elasto2_p2",         "Elasto2_p3",
+    "paraboleRect",
+    "paraboleRect_p1",
+    "paraboleRect_p2",
+    "paraboleRect_p3",
+    "Sargin",
+    "Sargin_p1",
+    "Sargin_p2",
+    "Sargin_p3",
+    "ElastoPlastique",
+    "ElastoPlastique_p1",
+    "ElastoPlastique_p2",
+    "ElastoPlastique_p3",
+    "lin",
+    "lin_p1",
+    "lin_p2",
+    "lin_p3",
+    "Elasto2",
+    "Elasto2_p1",
+    "Elasto2_p2",
+    "Elasto2_p3",
     "plastique",
 };
 
@@ -51,10 +66,14 @@ py::object evaluate_generic(int id, PyObject* eps_obj, PyObject* const* p) {
     if (id == plastique_id) return laws::plastique(eps, arg(p[0]), arg(p[1]), arg(p[2])).object();
     const int order = id % 4;
     switch (family_of(id)) {
-        case Family::ParaboleRect: return laws::paraboleRect_order(order, eps, arg(p[0]), arg(p[1]), arg(p[2])).object();
-        case Family::Sargin: return laws::Sargin_order(order, eps, arg(p[0]), arg(p[1]), arg(p[2])).object();
-        case Family::ElastoPlastique: return laws::ElastoPlastique_order(order, eps, arg(p[0]), arg(p[1])).object();
-        case Family::Lin: return laws::lin_order(order, eps, arg(p[0])).object();
+        case Family::ParaboleRect:
+            return laws::paraboleRect_order(order, eps, arg(p[0]), arg(p[1]), arg(p[2])).object();
+        case Family::Sargin:
+            return laws::Sargin_order(order, eps, arg(p[0]), arg(p[1]), arg(p[2])).object();
+        case Family::ElastoPlastique:
+            return laws::ElastoPlastique_order(order, eps, arg(p[0]), arg(p[1])).object();
+        case Family::Lin:
+            return laws::lin_order(order, eps, arg(p[0])).object();
         case Family::Elasto2: {
             std::optional<PyNum> fymin = given_fymin(p[1]);
             // ElastoPlastique of the same order, looked up by name as the law does.
@@ -80,9 +99,12 @@ const char* law_name(int id) { return names[id]; }
 int param_count(int id) {
     if (id == plastique_id) return 3;
     switch (family_of(id)) {
-        case Family::ElastoPlastique: return 2;
-        case Family::Lin: return 1;
-        default: return 3;
+        case Family::ElastoPlastique:
+            return 2;
+        case Family::Lin:
+            return 1;
+        default:
+            return 3;
     }
 }
 

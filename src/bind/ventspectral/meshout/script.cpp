@@ -17,7 +17,8 @@ py::str relative(py::handle sep, std::initializer_list<const char*> parts) {
 }
 
 void imports(py::module_& m) {
-    for (const char* name : {"sys", "pickle", "collections", "numpy", "math", "os", "vent"}) import_as(m, name, name);
+    for (const char* name : {"sys", "pickle", "collections", "numpy", "math", "os", "vent"})
+        import_as(m, name, name);
     import_from(m, "mvent", "ModelVent", "ModelVent");
     import_from(m, "veltra", "ModelVentVELTRA", "ModelVentVELTRA");
     import_from(m, "geometrie", "Point", "Point");
@@ -34,7 +35,8 @@ void run(py::module_& m) {
     m.attr("modelv") = modelv;
     m.attr("dir") = py::int_(90);
     py::object axis = m.attr("Point")(0, 1, 0);
-    py::setattr(modelv, "repvent", modelv.attr("repvent").attr("rotate")(axis, m.attr("dir"), "degres"_a = true));
+    py::setattr(modelv, "repvent",
+                modelv.attr("repvent").attr("rotate")(axis, m.attr("dir"), "degres"_a = true));
 
     py::object modelst = m.attr("vent").attr("ModelStructure")(modelv, py::str("TEST") + sep);
     m.attr("modelst") = modelst;
@@ -46,7 +48,8 @@ void run(py::module_& m) {
 
     modelst.attr("calcCoeffMod")(py::none(), "aero"_a = false, "couplage"_a = false, "path"_a = directory);
 
-    py::object file = py::module_::import("builtins").attr("open")(relative(sep, {"SORTIES", "repres.vtk"}), "w");
+    py::object file =
+        py::module_::import("builtins").attr("open")(relative(sep, {"SORTIES", "repres.vtk"}), "w");
     m.attr("file") = file;
     py::list structure(modelst.attr("structure"));
     write_vtk(file, structure);

@@ -19,11 +19,11 @@ std::string point_line(py::handle point) {
 }
 
 class Writer {
-public:
+  public:
     explicit Writer(py::handle file) : write_(file.attr("write")) {}
     void operator()(const std::string& line) const { write_(py::str(line)); }
 
-private:
+  private:
     py::object write_;
 };
 
@@ -42,7 +42,8 @@ void vectors(const Writer& write, const py::list& structure, const char* attribu
 void write_vtk(py::handle file, const py::list& structure) {
     const Writer write(file);
     const std::size_t n = structure.size();
-    for (const char* header : {"# vtk DataFile Version 3.0\n", "Coefficients\n", "ASCII\n", "DATASET POLYDATA\n"})
+    for (const char* header :
+         {"# vtk DataFile Version 3.0\n", "Coefficients\n", "ASCII\n", "DATASET POLYDATA\n"})
         write(header);
     write("POINTS " + std::to_string(2 * n) + " FLOAT\n");
     for (py::handle elem : structure) {
@@ -50,7 +51,8 @@ void write_vtk(py::handle file, const py::list& structure) {
         write(point_line(elem.attr("ptB")));
     }
     write("LINES " + std::to_string(n) + " " + std::to_string(3 * n) + "\n");
-    for (std::size_t k = 0; k < n; ++k) write("2 " + std::to_string(2 * k) + " " + std::to_string(2 * k + 1) + "\n");
+    for (std::size_t k = 0; k < n; ++k)
+        write("2 " + std::to_string(2 * k) + " " + std::to_string(2 * k + 1) + "\n");
     write("POINT_DATA " + std::to_string(2 * n) + "\n");
     vectors(write, structure, "uloc", "Uloc");
     vectors(write, structure, "vloc", "Vloc");

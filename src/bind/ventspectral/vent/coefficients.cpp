@@ -27,7 +27,8 @@ const std::vector<double>& TableCache::column(py::handle table, const char* labe
     // numpy.interp's own refusals of a column that is not one-dimensional
     if (array.ndim() > 1) raise(PyExc_ValueError, "object too deep for desired array");
     if (array.ndim() < 1) raise(PyExc_ValueError, "object of too small depth for desired array");
-    return t.columns.emplace(label, std::vector<double>(array.data(), array.data() + array.size())).first->second;
+    return t.columns.emplace(label, std::vector<double>(array.data(), array.data() + array.size()))
+        .first->second;
 }
 
 bool TableCache::has(py::handle table, const char* label) {

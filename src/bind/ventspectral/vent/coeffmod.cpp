@@ -54,9 +54,9 @@ py::list characteristics_row(py::handle elem, py::handle name, py::handle mvent,
                              py::handle rho, py::handle b, wind::CoefficientSource& coefficients) {
     py::object milieu = elem.attr("milieu");
     py::list row;
-    for (py::handle cell : {py::object(py::reinterpret_borrow<py::object>(name)), py::object(milieu[py::int_(0)]),
-                            py::object(milieu[py::int_(1)]), py::object(milieu[py::int_(2)]),
-                            py::object(py::float_(w.Lelem))}) {
+    for (py::handle cell : {py::object(py::reinterpret_borrow<py::object>(name)),
+                            py::object(milieu[py::int_(0)]), py::object(milieu[py::int_(1)]),
+                            py::object(milieu[py::int_(2)]), py::object(py::float_(w.Lelem))}) {
         row.append(cell);
     }
     row.append(mvent.attr("U")(elem));
@@ -94,14 +94,14 @@ void write_tables(const Tables& t, py::handle path, const std::vector<py::object
     py::module_ pd = py::module_::import("pandas");
     py::object result = pd.attr("DataFrame")(
         t.rows,
-        py::arg("columns") = labels({"ELEMENT", "XM", "YM", "ZM", "L", "U", "Utrans", "Ulong", "Rho", "B", "ie", "CX",
-                                     "CY", "CM", "DCX", "DCY", "DCZ"}),
+        py::arg("columns") = labels({"ELEMENT", "XM", "YM", "ZM", "L", "U", "Utrans", "Ulong", "Rho", "B",
+                                     "ie", "CX", "CY", "CM", "DCX", "DCY", "DCZ"}),
         py::arg("index") = pd.attr("RangeIndex")(py::len(t.rows)));
     py::object forces_gen = modal_force_table(pd, t.names, modes);
-    py::object def_mod =
-        pd.attr("DataFrame")(t.defmod_rows,
-                             py::arg("columns") = labels({"ELEMENT", "MODE", "Dlong", "Dtrans", "Rotation", "DepLongi"}),
-                             py::arg("index") = t.defmod_labels);
+    py::object def_mod = pd.attr("DataFrame")(
+        t.defmod_rows,
+        py::arg("columns") = labels({"ELEMENT", "MODE", "Dlong", "Dtrans", "Rotation", "DepLongi"}),
+        py::arg("index") = t.defmod_labels);
     result.attr("to_csv")(outputs.temporary(in_folder(path, "Caracteristiques.csv")), py::arg("sep") = ";");
     forces_gen.attr("to_csv")(outputs.temporary(in_folder(path, "Forces_gen.csv")), py::arg("sep") = ";");
     def_mod.attr("sort_index")(py::arg("inplace") = true);
@@ -109,7 +109,8 @@ void write_tables(const Tables& t, py::handle path, const std::vector<py::object
 }
 
 // Everything after the load-line file is open; the file is closed by the caller.
-void compute_and_write(py::handle self, const std::vector<py::object>& a, py::handle chainepyth, Outputs& outputs) {
+void compute_and_write(py::handle self, const std::vector<py::object>& a, py::handle chainepyth,
+                       Outputs& outputs) {
     apply_filter(self, a[0]);
     const wind::ModalOptions options{py::bool_(a[1]), py::bool_(a[2])};
     const double exp = as_double(a[4]);
@@ -167,8 +168,8 @@ void compute_and_write(py::handle self, const std::vector<py::object>& a, py::ha
 py::object calc_coeff_mod(py::handle self, const std::vector<py::object>& a) {
     Outputs outputs;
     // Made first: a missing output folder stops the call before the model changes.
-    py::object chainepyth =
-        py::module_::import("builtins").attr("open")(outputs.temporary(in_folder(a[3], "Chargement.txt")), "w");
+    py::object chainepyth = py::module_::import("builtins")
+                                .attr("open")(outputs.temporary(in_folder(a[3], "Chargement.txt")), "w");
     try {
         compute_and_write(self, a, chainepyth, outputs);
     } catch (...) {
@@ -189,8 +190,8 @@ void bind_coeffmod(py::handle cls) {
     py::object os = py::module_::import("os");
     py::str output(py::str(".") + os.attr("sep") + py::str("SORTIES"));
     add_method(cls, "calcCoeffMod",
-               {param("filtre", py::none()), param("aero", py::bool_(false)), param("couplage", py::bool_(false)),
-                param("path", output), param("exp", py::int_(1))},
+               {param("filtre", py::none()), param("aero", py::bool_(false)),
+                param("couplage", py::bool_(false)), param("path", output), param("exp", py::int_(1))},
                calc_coeff_mod);
 }
 

@@ -34,8 +34,7 @@ void load_types(py::handle self, py::handle pathdon) {
     for (py::handle name : listdir(pathdon)) {
         if (!py::bool_(fnmatch(name, "CARACTY*")) || py::len(name) <= 7) continue;
         py::object code = name[py::slice(7, std::nullopt, std::nullopt)];
-        self.attr("tabTypes")[code] =
-            read_numbers(pathdon + name, type_columns, "#");
+        self.attr("tabTypes")[code] = read_numbers(pathdon + name, type_columns, "#");
         py::object scan = py::str("SCANLANTY") + code;
         if (contains(listdir(pathdon), scan)) {
             self.attr("tabScan")[code] = read_numbers(pathdon + scan, scanlan_columns, "#");
@@ -62,7 +61,8 @@ void load_elements(py::handle self, py::handle case_folder) {
         py::object elem = Element(ptA, ptB, py::arg("carac") = self.attr("tabTypes")[code],
                                   py::arg("b") = column[7][r], py::arg("name") = column[8][r]);
         const geometry::Vec3 mid = geometry::scale(0.5, point_values(ptA) + point_values(ptB));
-        const geometry::Vec3 in_wind = geometry::to_local(mid, frame_values(self.attr("mvent").attr("repvent")));
+        const geometry::Vec3 in_wind =
+            geometry::to_local(mid, frame_values(self.attr("mvent").attr("repvent")));
         py::setattr(elem, "milieu", py::make_tuple(in_wind.x, in_wind.y, in_wind.z));
         py::setattr(elem, "milieugl", py::make_tuple(mid.x, mid.y, mid.z));
         py::object scan_tables = self.attr("tabScan");
@@ -108,15 +108,16 @@ void fit_matrices(py::handle self) {
 }  // namespace
 
 void bind_load(py::handle cls) {
-    add_method(cls, "load", {param("pathdon"), param("path")}, [](py::handle self, const std::vector<py::object>& a) {
-        const py::object &pathdon = a[0], &path = a[1];
-        load_types(self, pathdon);
-        py::object case_folder = pathdon + path;
-        load_elements(self, case_folder);
-        load_modes(self, case_folder);
-        fit_matrices(self);
-        return py::none();
-    });
+    add_method(cls, "load", {param("pathdon"), param("path")},
+               [](py::handle self, const std::vector<py::object>& a) {
+                   const py::object &pathdon = a[0], &path = a[1];
+                   load_types(self, pathdon);
+                   py::object case_folder = pathdon + path;
+                   load_elements(self, case_folder);
+                   load_modes(self, case_folder);
+                   fit_matrices(self);
+                   return py::none();
+               });
 }
 
 }  // namespace brantel::vent

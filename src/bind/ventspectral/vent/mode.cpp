@@ -30,8 +30,9 @@ constexpr const char* rotations[6] = {"RXA", "RYA", "RZA", "RXB", "RYB", "RZB"};
 }  // namespace
 
 void bind_mode(py::module_& m) {
-    py::object cls = make_class(m, "Mode", py::tuple(),
-                                "Mode propre\n    ui\" + 2 x pul x amo x ui' + pul^2 x ui = fgen / mas_i\n    ");
+    py::object cls =
+        make_class(m, "Mode", py::tuple(),
+                   "Mode propre\n    ui\" + 2 x pul x amo x ui' + pul^2 x ui = fgen / mas_i\n    ");
     add_method(cls, "__init__", {param("pul"), param("mas"), param("amo", py::float_(0.005))},
                [](py::handle self, const std::vector<py::object>& a) {
                    py::setattr(self, "pul", a[0]);
@@ -42,7 +43,8 @@ void bind_mode(py::module_& m) {
                    py::setattr(self, "depr", py::none());
                    py::setattr(self, "fgen", py::int_(0));
                    for (const char* list : {"fu", "fv", "fw"}) py::setattr(self, list, py::list());
-                   for (const char* zero : {"dsp", "sdyn", "sqst", "sent"}) py::setattr(self, zero, py::int_(0));
+                   for (const char* zero : {"dsp", "sdyn", "sqst", "sent"})
+                       py::setattr(self, zero, py::int_(0));
                    return py::none();
                });
     add_method(

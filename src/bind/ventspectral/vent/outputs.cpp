@@ -13,7 +13,8 @@ py::object temporary_name(const py::object& final, unsigned long n) {
     py::module_ path = py::module_::import("os.path");
     py::tuple parts = path.attr("split")(final);
     const std::string leaf = "." + py::str(parts[1]).cast<std::string>() + "." +
-                             py::str(os().attr("getpid")()).cast<std::string>() + "." + std::to_string(n) + ".tmp";
+                             py::str(os().attr("getpid")()).cast<std::string>() + "." + std::to_string(n) +
+                             ".tmp";
     return path.attr("join")(parts[0], py::str(leaf));
 }
 

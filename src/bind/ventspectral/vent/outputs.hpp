@@ -12,7 +12,7 @@ namespace brantel::vent {
 namespace py = pybind11;
 
 class Outputs {
-public:
+  public:
     Outputs() = default;
     Outputs(const Outputs&) = delete;
     Outputs& operator=(const Outputs&) = delete;
@@ -25,7 +25,7 @@ public:
     // Moves every temporary to its final name (os.replace), in the order they were made.
     void commit();
 
-private:
+  private:
     std::vector<std::pair<py::object, py::object>> files_;  // (temporary, final)
 };
 

@@ -6,6 +6,8 @@
 // nine calls of the caller's wind model), so it calls the wind model through the
 // interpreter's vector calls and builds no Python object per pair beyond those calls'
 // arguments and results and, when the root logger takes DEBUG records, the record.
+#include "wind/response.hpp"
+
 #include <numbers>
 #include <string>
 #include <vector>
@@ -17,7 +19,6 @@
 #include "common/text.hpp"
 #include "ventspectral/vent/outputs.hpp"
 #include "ventspectral/vent/parts.hpp"
-#include "wind/response.hpp"
 
 namespace brantel::vent {
 
@@ -33,8 +34,8 @@ py::object checked(PyObject* result) {
 template <class... H>
 py::object call(py::handle callable, H... args) {
     PyObject* stack[] = {nullptr, args.ptr()...};
-    return checked(
-        PyObject_Vectorcall(callable.ptr(), stack + 1, sizeof...(H) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+    return checked(PyObject_Vectorcall(callable.ptr(), stack + 1,
+                                       sizeof...(H) | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
 }
 
 std::vector<double> doubles(py::handle sequence) {
@@ -60,7 +61,7 @@ py::object module_global(py::handle cls, const char* name) {
 // caller is the Python code that called calcReponse, the same for every record of a call, so
 // it is found once rather than by a walk up the stack per record.
 class PairLog {
-public:
+  public:
     explicit PairLog(py::handle logging)
         : root_(logging.attr("root")),
           level_(logging.attr("DEBUG")),
@@ -83,24 +84,24 @@ public:
     bool enabled() const {
         static py::handle method = py::str("isEnabledFor").release();
         PyObject* stack[] = {root_.ptr(), level_.ptr()};
-        py::object answer =
-            checked(PyObject_VectorcallMethod(method.ptr(), stack, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+        py::object answer = checked(
+            PyObject_VectorcallMethod(method.ptr(), stack, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
         return py_truth(answer);
     }
     void emit(const std::string& message) const {
-        py::object record = make_record_(name_, level_, file_, line_, py::str(message), py::tuple(), py::none(),
-                                         function_, py::none(), py::none());
+        py::object record = make_record_(name_, level_, file_, line_, py::str(message), py::tuple(),
+                                         py::none(), function_, py::none(), py::none());
         call(handle_, record);
     }
 
-private:
+  private:
     py::object root_, level_, name_, make_record_, handle_;
     py::object file_, line_, function_;
 };
 
 // The wind model as the pair loop of one mode asks it.
 class ModelWind : public wind::PairWind {
-public:
+  public:
     ModelWind(py::handle mvent, py::handle coherence, py::handle correlation, const PairLog& log,
               const std::vector<py::object>& structure)
         : mvent_(mvent), coherence_(coherence), correlation_(correlation), log_(log), structure_(structure) {
@@ -135,13 +136,13 @@ public:
     double sigma_k(std::size_t c) override { return item(sigk_, c); }
     double sigma_l(std::size_t c) override { return item(sigl_, c); }
 
-private:
+  private:
     // Item 1 of mvent.coefspectre(elem), the member looked up at each call.
     py::object standard_deviations(py::handle elem) {
         static py::handle method = py::str("coefspectre").release();
         PyObject* stack[] = {mvent_.ptr(), elem.ptr()};
-        py::object spectrum =
-            checked(PyObject_VectorcallMethod(method.ptr(), stack, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+        py::object spectrum = checked(
+            PyObject_VectorcallMethod(method.ptr(), stack, 2 | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
         return checked(PyObject_GetItem(spectrum.ptr(), component_[1].ptr()));
     }
     double item(const py::object& sequence, std::size_t c) {
@@ -161,9 +162,9 @@ private:
 
 py::list result_columns() {
     py::list columns;
-    for (const char* name : {"MODE", "MASSE", "PULSATION", "PULSATION AERO", "AMORT", "AMORT + AMO AERO",
-                             "ECART TYPE QSTAT", "ECART TYPE RESON", "COEFF DE POINTE", "COEFF DEPL STAT",
-                             "COEFF POND DYNA"}) {
+    for (const char* name :
+         {"MODE", "MASSE", "PULSATION", "PULSATION AERO", "AMORT", "AMORT + AMO AERO", "ECART TYPE QSTAT",
+          "ECART TYPE RESON", "COEFF DE POINTE", "COEFF DEPL STAT", "COEFF POND DYNA"}) {
         columns.append(py::str(name));
     }
     return columns;
@@ -174,12 +175,13 @@ double diagonal(py::handle self, const char* matrix, std::size_t i) {
 }
 
 // One mode: its results stored on it as they come, and its row of the table.
-py::list mode_response(py::handle self, py::handle mode, std::size_t i, const std::vector<py::object>& structure,
-                       py::handle spectre, ModelWind& wind) {
+py::list mode_response(py::handle self, py::handle mode, std::size_t i,
+                       const std::vector<py::object>& structure, py::handle spectre, ModelWind& wind) {
     // The wind model is given the frequency as the interpreter's division of the mode's own
     // pulsation makes it: a numpy scalar for a pulsation read from the modal table.
     const py::object pul_value = mode.attr("pul");
-    const py::object frequency = checked(PyNumber_TrueDivide(pul_value.ptr(), py::float_(2 * std::numbers::pi).ptr()));
+    const py::object frequency =
+        checked(PyNumber_TrueDivide(pul_value.ptr(), py::float_(2 * std::numbers::pi).ptr()));
     const double pul = as_double(pul_value);
     py::setattr(mode, "dsp", py::int_(0));
     py::setattr(mode, "sent", py::int_(0));
@@ -198,7 +200,8 @@ py::list mode_response(py::handle self, py::handle mode, std::size_t i, const st
         raise(PyExc_ValueError, "not enough values to unpack (expected 3, got 0)");
     }
 
-    const wind::PerComponent F = {doubles(mode.attr("fu")), doubles(mode.attr("fv")), doubles(mode.attr("fw"))};
+    const wind::PerComponent F = {doubles(mode.attr("fu")), doubles(mode.attr("fv")),
+                                  doubles(mode.attr("fw"))};
     wind.start_mode(i, frequency, spu);
     const wind::PairSums sums = wind::pair_sums(F, S, wind);
     // Without a pair the density keeps the integer 0 it was set to.
@@ -220,8 +223,9 @@ py::list mode_response(py::handle self, py::handle mode, std::size_t i, const st
     const double fgen = as_double(mode.attr("fgen"));
     py::list row;
     row.append(py::int_(i + 1));
-    for (double value : {mas * 1000, pul, puls, amo, amor, sqst, sdyn, fpic,
-                         wind::static_coordinate(fgen, puls, mas), wind::fluctuating_peak(fpic, sqst, sdyn)}) {
+    for (double value :
+         {mas * 1000, pul, puls, amo, amor, sqst, sdyn, fpic, wind::static_coordinate(fgen, puls, mas),
+          wind::fluctuating_peak(fpic, sqst, sdyn)}) {
         row.append(py::float_(value));
     }
     return row;
@@ -239,7 +243,8 @@ py::object calc_reponse(py::handle cls, py::handle self, py::handle path) {
     py::object coherence = mvent.attr("coherence");
     py::object correlation = mvent.attr("correlation");
     std::vector<py::object> structure;
-    for (py::handle elem : self.attr("structure")) structure.push_back(py::reinterpret_borrow<py::object>(elem));
+    for (py::handle elem : self.attr("structure"))
+        structure.push_back(py::reinterpret_borrow<py::object>(elem));
     py::object tabModes = self.attr("tabModes");
 
     ModelWind wind(mvent, coherence, correlation, log, structure);
@@ -250,8 +255,10 @@ py::object calc_reponse(py::handle cls, py::handle self, py::handle path) {
     py::module_ pd = py::module_::import("pandas");
     py::object table = pd.attr("DataFrame")(rows, "columns"_a = result_columns());
     Outputs outputs;
-    table.attr("to_csv")(outputs.temporary(in_folder(path, "Coefficients.csv")), "sep"_a = ";", "index"_a = false);
-    table.attr("to_csv")(outputs.temporary(in_folder(path, "Coefficients.txt")), "sep"_a = "\t", "index"_a = false);
+    table.attr("to_csv")(outputs.temporary(in_folder(path, "Coefficients.csv")), "sep"_a = ";",
+                         "index"_a = false);
+    table.attr("to_csv")(outputs.temporary(in_folder(path, "Coefficients.txt")), "sep"_a = "\t",
+                         "index"_a = false);
     outputs.commit();
     return py::none();
 }
@@ -260,8 +267,9 @@ py::object calc_reponse(py::handle cls, py::handle self, py::handle path) {
 
 void bind_response(py::handle cls) {
     py::object output(py::str(".") + py::module_::import("os").attr("sep") + py::str("SORTIES"));
-    add_method(cls, "calcReponse", {param("path", output)},
-               [cls](py::handle self, const std::vector<py::object>& a) { return calc_reponse(cls, self, a[0]); });
+    add_method(
+        cls, "calcReponse", {param("path", output)},
+        [cls](py::handle self, const std::vector<py::object>& a) { return calc_reponse(cls, self, a[0]); });
 }
 
 }  // namespace brantel::vent
