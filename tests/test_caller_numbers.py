@@ -43,6 +43,21 @@ def cantilever_with_dof(attribute, value):
     model.solve_statique()
 
 
+def assembled_with_entry(value):
+    class Odd(Poutre):
+        def KelemGL(self):
+            k = np.asarray(super().KelemGL(), dtype=object)
+            k[0, 0] = value
+            return k
+
+    beam = Odd(Noeud(Point(0.0, 0.0, 0.0), "A"), Noeud(Point(3.0, 0.0, 0.0), "B"), "AB")
+    beam.setCarac(210e6, 8e-5, 5e-3, 0, 0.3)
+    model = modele.Modele()
+    model.add(beam)
+    model.ass_ddl_()
+    model.assemblage("KelemGL")
+
+
 X, Y = [0.0, 0.5, 1.0], [1.0, 2.0, 1.0]
 CALLS = {
     "intT text value": lambda bad: ms.intT([0.0, 1.0], [bad, bad], 0.0, 1.0),
@@ -59,6 +74,7 @@ CALLS = {
                                                              supports([0.0, 6.0]), bad),
     "Modele DOF c": lambda bad: cantilever_with_dof("c", bad),
     "Modele DOF a": lambda bad: cantilever_with_dof("a", bad),
+    "Modele element matrix": assembled_with_entry,
 }
 
 
