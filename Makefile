@@ -49,15 +49,17 @@ inplace: $(VENV)/.ready
 # report the interpreter's own allocations at exit, is off. The environment is exported, so the
 # interpreters that tests start inherit it. Any report is written under SAN_LOGS and fails the
 # target. -O1 and line tables only (-g1) keep the build short on small CI machines; the reports
-# still name files and lines.
+# still name files and lines. The build type is RelWithDebInfo, its flags replaced by those: under
+# any type but Debug and RelWithDebInfo pybind11 strips the modules, and a report would name
+# only `module.so+0x...`.
 SAN_BUILD := build/sanitize
 SAN_TREE  := $(abspath $(SAN_BUILD)/tree)
 SAN_LOGS  := $(abspath $(SAN_BUILD)/logs)
 SAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 SAN_PRELOAD = $(shell $(CXX) -print-file-name=libasan.so) $(shell $(CXX) -print-file-name=libstdc++.so.6)
 sanitize: install
-	$(VENV)/bin/cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_BUILD_TYPE=Sanitize \
-	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" -DCMAKE_MODULE_LINKER_FLAGS="$(SAN_FLAGS)" \
+	$(VENV)/bin/cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=$(CXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_MODULE_LINKER_FLAGS="$(SAN_FLAGS)" \
 	  -DBRANTEL_INPLACE=ON -DBRANTEL_TREE=$(SAN_TREE) \
 	  -Dpybind11_DIR=$$($(PY) -m pybind11 --cmakedir) -DPython_EXECUTABLE=$(abspath $(PY)) > /dev/null
 	$(VENV)/bin/cmake --build $(SAN_BUILD)

@@ -96,6 +96,15 @@ def test_element_counts_that_are_not_whole_numbers_are_rejected(tmp_path, count)
         tw.lecDonnees(write(tmp_path, text))
 
 
+def test_element_counts_whose_sum_is_too_large_are_rejected(tmp_path):
+    # Each count is valid alone; together 4,096 of 2**52 - 1 and one of 4,112 make 2**64 + 16,
+    # which wrapped around to 16 when the tables were sized.
+    big = "0 0 1 0 0 1 0 4503599627370495 1 0\n"
+    text = big * 4096 + "0 0 1 0 0 1 0 4112 1 0\n"
+    with pytest.raises(ValueError, match=r"^Nombre d'éléments invalide pour le segment 1 : 4503599627370495\.0$"):
+        tw.lecDonnees(write(tmp_path, text))
+
+
 @pytest.mark.parametrize(
     "text, error, message",
     [

@@ -119,6 +119,20 @@ def test_a_law_that_cannot_be_evaluated_raises_its_own_error(loi, plane, error):
         contour_sum(cara.tole(0.4, 0.3, yc=0.0), plane, loi)
 
 
+# Strains of the plate tole(1, 1) (x from -0.5 to 0.5, y from -1 to 0) across Sargin's pole at
+# 2·ec = 0.0044, along x, y and a diagonal, rising and falling.
+@pytest.mark.parametrize("plane", [(0.0005, 0, 0.0043), (-0.0005, 0, 0.0043), (0, -0.0005, 0.0043),
+                                   (0, 0.0005, 0.0048), (0.0003, 0.0004, 0.0043), (-0.0003, -0.0004, 0.0043)])
+@pytest.mark.parametrize("clockwise", [False, True])
+def test_strains_across_the_sargin_pole_raise_the_primitives_error(plane, clockwise):
+    loi = lois.loiSARG(30, 0.0022, 1.5)
+    points = cara.tole(1, 1)[::-1] if clockwise else cara.tole(1, 1)
+    with pytest.raises(ValueError, match="^math domain error$"):
+        contour_sum(points, plane, loi)
+    with pytest.raises(ValueError, match="^math domain error$"):
+        cara.equilibre(*plane, [points], [loi])
+
+
 def test_lois_functions_are_looked_up_when_the_law_is_integrated(monkeypatch):
     loi = lois.loiLIN(1000.0)
     before = contour_sum(cara.circle(0.2), (0.001, 0.003, 0.0005), loi)

@@ -146,16 +146,32 @@ def test_a_still_mode_adds_zeros(tmp_path):
     assert not m.ains.any()
 
 
-def test_repeated_calls_accumulate(tmp_path, data_model):
+def modal_terms(model):
+    return ([(mode.fgen, list(mode.fu), list(mode.fv), list(mode.fw)) for mode in model.tabModes],
+            model.ains.copy(), model.pins.copy())
+
+
+def test_a_call_starts_from_empty_modal_terms(tmp_path, data_model):
+    fresh = ModelStructure(data_model.mvent, DATA, "CAS1")
+    run(fresh, tmp_path / "fresh", aero=True, couplage=True)
     first = run(data_model, tmp_path / "one", aero=True, couplage=True)
-    once = [(mode.fgen, list(mode.fu), list(mode.fw)) for mode in data_model.tabModes], data_model.ains.copy()
     second = run(data_model, tmp_path / "two", aero=True, couplage=True)
-    for mode, (fgen, fu, fw) in zip(data_model.tabModes, once[0]):
-        assert mode.fgen == pytest.approx(2 * fgen, rel=1e-14)
-        assert mode.fu == fu + fu and mode.fw == fw + fw
-    assert np.allclose(data_model.ains, 2 * once[1], rtol=1e-14)
+    (modes, ains, pins), (modes0, ains0, pins0) = modal_terms(data_model), modal_terms(fresh)
+    assert modes == modes0 and len(modes[0][1]) == len(data_model.structure)
+    assert np.array_equal(ains, ains0) and np.array_equal(pins, pins0) and ains.any() and pins.any()
     for name in ("Chargement.txt", "Caracteristiques.csv", "Forces_gen.csv", "Dep_mod.csv"):
         assert output(first, name) == output(second, name)
+
+
+def test_a_filtered_call_after_a_full_one_labels_its_own_coefficients(tmp_path, data_model):
+    keep = ("CA07_001", "PY1")
+    alone = ModelStructure(data_model.mvent, DATA, "CAS1")
+    expected = table(run(alone, tmp_path / "alone", filtre=lambda name: name in keep), "Forces_gen.csv")
+    run(data_model, tmp_path / "all")
+    got = table(run(data_model, tmp_path / "filtered", filtre=lambda name: name in keep), "Forces_gen.csv")
+    assert list(got["ELEMENT"]) == list(keep)
+    pd.testing.assert_frame_equal(got, expected)
+    assert [mode.fgen for mode in data_model.tabModes] == [mode.fgen for mode in alone.tabModes]
 
 
 def test_missing_mode_shape(tmp_path):

@@ -113,16 +113,15 @@ template <class... H>
 bool all_real(H... h) {
     return (is_real(h) && ...);
 }
-// Value of a plain float or int; ints beyond double range raise OverflowError like float(i).
-// Plain floats, the common case, are read in place.
+// A caller's real number as a double, read as the written arithmetic would use it: ints, floats,
+// numpy numbers and anything with __float__ or __index__ pass; text and None raise the
+// interpreter's TypeError ("must be real number, not str"), since a formula would refuse them
+// rather than parse them as float() does. Ints beyond double range raise OverflowError like
+// float(i). Plain floats, the common case, are read in place.
 double as_double_slow(py::handle h);
 inline double as_double(py::handle h) { return is_float(h) ? PyFloat_AS_DOUBLE(h.ptr()) : as_double_slow(h); }
-
-// float(x) as a double: whatever the interpreter's float() takes (texts, objects with
-// __float__), with its exceptions.
-inline double float_of(py::handle x) {
-    return py::float_(py::reinterpret_borrow<py::object>(x)).cast<double>();
-}
+// The same reader under the name some bindings use.
+inline double float_of(py::handle x) { return as_double(x); }
 
 // Ints up to this size are held exactly by doubles.
 constexpr long long exact_int_limit = 1LL << 53;

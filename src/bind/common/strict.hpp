@@ -13,7 +13,7 @@
 #include <cmath>
 #include <concepts>
 
-#include "numeric/pypow.hpp"
+#include "numeric/float_rules.hpp"
 
 namespace brantel {
 
@@ -33,27 +33,9 @@ class Strict {
     friend Strict operator-(Strict a, Strict b) { return a.v_ - b.v_; }
     friend Strict operator*(Strict a, Strict b) { return a.v_ * b.v_; }
     friend Strict operator-(Strict a) { return -a.v_; }
-    friend Strict operator/(Strict a, Strict b) {
-        if (b.v_ == 0.0) throw NotPlainFloat{};  // ZeroDivisionError
-        return a.v_ / b.v_;
-    }
-    // float.__pow__: the special cases of the interpreter are left to it.
-    friend Strict pow(Strict a, Strict b) {
-        double iv = a.v_;
-        const double iw = b.v_;
-        if (iw == 0.0) return 1.0;
-        if (!std::isfinite(iv) || !std::isfinite(iw) || iv == 0.0) throw NotPlainFloat{};
-        bool negate = false;
-        if (iv < 0.0) {
-            if (iw != std::floor(iw)) throw NotPlainFloat{};  // a complex result
-            negate = std::fmod(std::fabs(iw), 2.0) == 1.0;
-            iv = -iv;
-        }
-        if (iv == 1.0) return negate ? -1.0 : 1.0;
-        const double r = py_float_pow(iv, iw);
-        if (std::isinf(r)) throw NotPlainFloat{};  // OverflowError
-        return negate ? -r : r;
-    }
+    friend Strict operator/(Strict a, Strict b) { return plain(numeric::float_div(a.v_, b.v_)); }
+    // float.__pow__; where it raises or answers a complex, the interpreter does it.
+    friend Strict pow(Strict a, Strict b) { return plain(numeric::float_pow(a.v_, b.v_)); }
 
     friend bool operator<(Strict a, Strict b) { return a.v_ < b.v_; }
     friend bool operator<=(Strict a, Strict b) { return a.v_ <= b.v_; }
@@ -62,6 +44,10 @@ class Strict {
     friend bool operator==(Strict a, Strict b) { return a.v_ == b.v_; }
 
   private:
+    static Strict plain(numeric::FloatResult r) {
+        if (r.refusal != numeric::FloatRefusal::none) throw NotPlainFloat{};
+        return r.value;
+    }
     double v_ = 0.0;
 };
 

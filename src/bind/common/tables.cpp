@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/errors.hpp"
+#include "common/number.hpp"
 
 namespace brantel {
 
@@ -49,11 +50,52 @@ std::optional<py::ssize_t> first_refused(py::handle values) {
 
 }  // namespace
 
-FloatArray float_array(py::handle values) { return FloatArray(py::reinterpret_borrow<py::object>(values)); }
+namespace {
 
-FloatArray float_array(py::handle values, const std::string& what) {
+// What numpy's conversion to float reads but the arithmetic refuses: text (str or bytes, numpy's
+// own included) and None.
+bool text_or_none(PyObject* item) { return item == Py_None || PyUnicode_Check(item) || PyBytes_Check(item); }
+
+// Raises the interpreter's TypeError for the first item of `values`, at any depth, that is text
+// or None. Arrays and columns of numbers are passed over whole; other items are left to numpy.
+void refuse_text_and_none(py::handle values) {
+    PyObject* v = values.ptr();
+    if (PyFloat_CheckExact(v) || PyLong_CheckExact(v)) return;
+    if (text_or_none(v)) {
+        as_double(values);  // raises
+        return;
+    }
+    if (PyList_Check(v) || PyTuple_Check(v)) {
+        py::sequence items = py::reinterpret_borrow<py::sequence>(values);
+        for (py::handle item : items) refuse_text_and_none(item);
+        return;
+    }
+    static py::handle ndarray = py::object(py::module_::import("numpy").attr("ndarray")).release();
+    static py::handle asarray = py::object(py::module_::import("numpy").attr("asarray")).release();
+    if (!py::isinstance(values, ndarray)) {
+        // A column, an index, a table: the array numpy's conversion would start from.
+        if (!py::hasattr(values, "__array__") && !py::hasattr(values, "dtype")) return;
+        refuse_text_and_none(asarray(values));
+        return;
+    }
+    const char kind = py::cast<py::array>(values).dtype().kind();
+    if (kind == 'U' || kind == 'S') {
+        if (py::len(values.attr("flat")) > 0) as_double(values.attr("flat")[py::int_(0)]);
+    } else if (kind == 'O') {
+        for (py::handle item : values.attr("flat")) refuse_text_and_none(item);
+    }
+}
+
+}  // namespace
+
+FloatArray float_array(py::handle values) {
+    refuse_text_and_none(values);
+    return FloatArray(py::reinterpret_borrow<py::object>(values));
+}
+
+FloatArray file_column_array(py::handle values, const std::string& what) {
     try {
-        return float_array(values);
+        return FloatArray(py::reinterpret_borrow<py::object>(values));
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_ValueError) && !e.matches(PyExc_TypeError)) throw;
         std::string where = what;
@@ -69,10 +111,6 @@ std::vector<double> copy(const FloatArray& array) { return {array.data(), array.
 }  // namespace
 
 std::vector<double> to_doubles(py::handle values) { return copy(float_array(values)); }
-
-std::vector<double> to_doubles(py::handle values, const std::string& what) {
-    return copy(float_array(values, what));
-}
 
 py::array_t<double> to_array(const std::vector<double>& values) {
     py::array_t<double> array(static_cast<py::ssize_t>(values.size()));

@@ -16,16 +16,20 @@ py::object read_semicolon_table(py::handle file);
 py::object read_semicolon_table(py::handle file, const char* comment);
 
 using FloatArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
-// numpy.asarray(values, float), C-contiguous. A value that is no number raises numpy's own
-// exception (pybind11's array_t::ensure would clear it and leave an internal error instead).
+// A caller's numbers (a sequence, nested sequences, an array, a column) as
+// numpy.asarray(values, float), C-contiguous. Items are read as as_double reads one number:
+// text and None, which numpy's conversion would parse or turn into NaN, raise the interpreter's
+// TypeError. Any other value that is no number raises numpy's own exception (pybind11's
+// array_t::ensure would clear it and leave an internal error instead).
 FloatArray float_array(py::handle values);
-// The same; a failure also names `what` (a column, a file) and the first item that is no
-// number: "<numpy's message> (<what>, item <i>)", i from 0, of numpy's exception type and
-// chained to numpy's exception.
-FloatArray float_array(py::handle values, const std::string& what);
+// A column of a table read from a file, whose cells require_numbers has checked: its text
+// cells are converted as float() converts them (pandas leaves a column as text when one of its
+// cells is no number it parses). A failure also names `what` (a column, a file) and the first
+// item that is no number: "<numpy's message> (<what>, item <i>)", i from 0, of numpy's
+// exception type and chained to numpy's exception.
+FloatArray file_column_array(py::handle values, const std::string& what);
 // The values of a column (or any sequence of numbers) as doubles, via float_array.
 std::vector<double> to_doubles(py::handle values);
-std::vector<double> to_doubles(py::handle values, const std::string& what);
 // A new 1-D float array holding `values`.
 py::array_t<double> to_array(const std::vector<double>& values);
 

@@ -1,3 +1,4 @@
+#include "common/number.hpp"
 #include "common/tables.hpp"
 #include "modele/parts.hpp"
 
@@ -16,7 +17,7 @@ ElementMatrix::ElementMatrix(py::object m, std::size_t size) : m_(std::move(m)) 
 
 double ElementMatrix::at(std::size_t a, std::size_t b) const {
     if (fast_) return dense_.data()[a * cols_ + b];
-    return py::float_(m_[py::make_tuple(a, b)]).cast<double>();
+    return as_double(m_[py::make_tuple(a, b)]);
 }
 
 }  // namespace brantel::modele

@@ -19,10 +19,15 @@ double linspace_at(double start, double stop, std::size_t num, std::size_t k) {
     return y + start;
 }
 
-std::optional<std::size_t> element_count(double e) {
-    // Below 2**52 a double holds every whole number and the point count e + 1 exactly.
-    if (!(e >= 0 && e < 4503599627370496.0) || e != std::floor(e)) return std::nullopt;
-    return static_cast<std::size_t>(e);
+std::optional<std::size_t> element_count(double e, std::size_t before) {
+    // Below 2**52 a double holds every whole number and the point count e + 1 exactly. The
+    // total is held to the same bound: it sizes the tables, and a sum that wrapped around would
+    // size them for a few elements and then fill them with all of them.
+    constexpr std::size_t limit = std::size_t{1} << 52;
+    if (!(e >= 0 && e < static_cast<double>(limit)) || e != std::floor(e)) return std::nullopt;
+    const auto n = static_cast<std::size_t>(e);
+    if (before >= limit || n >= limit - before) return std::nullopt;
+    return n;
 }
 
 Elements divide(const std::vector<Segment>& segments, const std::vector<std::size_t>& counts) {

@@ -29,8 +29,9 @@ struct Elements {
 // numpy.linspace(start, stop, num)[k], endpoint included.
 double linspace_at(double start, double stop, std::size_t num, std::size_t k);
 
-// The element count of a segment: e when it is a whole number ≥ 0, nothing otherwise.
-std::optional<std::size_t> element_count(double e);
+// The element count of a segment: e when it is a whole number ≥ 0 and the segments before it,
+// `before` elements together, and it stay below 2**52 elements; nothing otherwise.
+std::optional<std::size_t> element_count(double e, std::size_t before = 0);
 
 // The elements of the segments in file order; counts[i] is the element count of segments[i].
 Elements divide(const std::vector<Segment>& segments, const std::vector<std::size_t>& counts);

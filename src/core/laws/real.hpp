@@ -6,7 +6,7 @@
 #include <concepts>
 
 #include "laws/law.hpp"
-#include "numeric/pypow.hpp"
+#include "numeric/float_rules.hpp"
 
 namespace brantel::laws {
 
@@ -22,21 +22,9 @@ class Real {
     friend Real operator-(Real a, Real b) { return a.v_ - b.v_; }
     friend Real operator*(Real a, Real b) { return a.v_ * b.v_; }
     friend Real operator-(Real a) { return -a.v_; }
-    friend Real operator/(Real a, Real b) {
-        if (b.v_ == 0.0) throw Fault();  // ZeroDivisionError
-        return a.v_ / b.v_;
-    }
-    // float ** float: zero to a negative power, a negative base to a fractional power (a complex
-    // result) and overflow are the interpreter's business; so are non-finite operands, which it
-    // special-cases.
-    friend Real pow(Real a, Real b) {
-        if (!std::isfinite(a.v_) || !std::isfinite(b.v_)) throw Fault();
-        if (a.v_ == 0.0 && b.v_ < 0.0) throw Fault();
-        if (a.v_ < 0.0 && b.v_ != std::floor(b.v_)) throw Fault();
-        double r = py_float_pow(a.v_, b.v_);
-        if (!std::isfinite(r)) throw Fault();  // OverflowError
-        return r;
-    }
+    friend Real operator/(Real a, Real b) { return plain(numeric::float_div(a.v_, b.v_)); }
+    // float ** float; where the interpreter raises or answers a complex, it does it.
+    friend Real pow(Real a, Real b) { return plain(numeric::float_pow(a.v_, b.v_)); }
     // math.log: a domain error at or below zero.
     friend Real log(Real x) {
         if (!(x.v_ > 0.0) || !std::isfinite(x.v_)) throw Fault();
@@ -51,6 +39,10 @@ class Real {
     friend bool operator>=(Real a, Real b) { return a.v_ >= b.v_; }
 
   private:
+    static Real plain(numeric::FloatResult r) {
+        if (r.refusal != numeric::FloatRefusal::none) throw Fault();
+        return r.value;
+    }
     double v_;
 };
 

@@ -97,13 +97,20 @@ void analytic_piece(Acc& acc, const Branch& br, double s0, double d, double ta, 
     }
 }
 
+// The primitives that the integration by parts takes at the ends of the range.
+struct EndPrimitives {
+    double p1b, p2a, p2b, p3a, p3b;
+};
+template <class Law>
+EndPrimitives end_primitives(const Law& law, double s0, double s1) {
+    return {law.value(1, s1), law.value(2, s0), law.value(2, s1), law.value(3, s0), law.value(3, s1)};
+}
+
 // The whole range by parts, through the primitives: exact whatever the kinks inside.
 template <class Law>
 ApexIntegrals by_parts(const Law& law, double s0, double s1) {
     const double d = s1 - s0;
-    const double p1 = law.value(1, s1);
-    const double p2a = law.value(2, s0), p2b = law.value(2, s1);
-    const double p3a = law.value(3, s0), p3b = law.value(3, s1);
+    const auto [p1, p2a, p2b, p3a, p3b] = end_primitives(law, s0, s1);
     const double d2 = d * d;
     return {p1 / d - (p2b - p2a) / d2, p1 / d - 2 * p2b / d2 + 2 * (p3b - p3a) / (d2 * d)};
 }
@@ -121,6 +128,10 @@ ApexIntegrals apex_integrals_of(const Law& law, double s0, double s1) {
     if (!structured) {
         double scale = std::max({std::fabs(s0), std::fabs(s1), law.strain_scale()});
         if (std::fabs(d) >= primitive_span * scale) return by_parts(law, s0, s1);
+        // A short range is integrated from the stress alone, but it is no more integrable than a
+        // long one where the primitives do not exist: a law whose stress has a pole in the range
+        // (Sargin with k < 2) has a finite stress beyond it, and only its primitives refuse.
+        end_primitives(law, s0, s1);
     }
     // Breakpoints in τ at the kinks strictly inside the strain range.
     std::array<double, 8> cuts;

@@ -54,16 +54,18 @@ py::object lecDonnees(py::handle filename) {
 
     std::vector<bem::Segment> segments(n_geo);
     std::vector<std::size_t> counts(n_geo);
+    std::size_t total = 0;
     const auto r = rows.unchecked<2>();
     for (std::size_t i = 0; i < n_geo; ++i) {
         const auto k = static_cast<py::ssize_t>(i);
         segments[i] = {r(k, 0), r(k, 1), r(k, 2), r(k, 3), r(k, 4),
                        r(k, 5), r(k, 6), r(k, 7), r(k, 8), r(k, 9)};
-        const auto e = bem::element_count(r(k, 7));
+        const auto e = bem::element_count(r(k, 7), total);
         if (!e)
             raise(PyExc_ValueError, "Nombre d'éléments invalide pour le segment " + std::to_string(i) +
                                         " : " + float_str(r(k, 7)));
         counts[i] = *e;
+        total += *e;
     }
     const bem::Elements el = bem::divide(segments, counts);
     py::list result;

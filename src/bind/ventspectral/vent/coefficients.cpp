@@ -23,7 +23,7 @@ const std::vector<double>& TableCache::column(py::handle table, const char* labe
     Table& t = entry(table);
     auto found = t.columns.find(label);
     if (found != t.columns.end()) return found->second;
-    const FloatArray array = float_array(table[py::str(label)], std::string("column '") + label + "'");
+    const FloatArray array = file_column_array(table[py::str(label)], std::string("column '") + label + "'");
     // numpy.interp's own refusals of a column that is not one-dimensional
     if (array.ndim() > 1) raise(PyExc_ValueError, "object too deep for desired array");
     if (array.ndim() < 1) raise(PyExc_ValueError, "object of too small depth for desired array");

@@ -108,6 +108,19 @@ void write_tables(const Tables& t, py::handle path, const std::vector<py::object
     def_mod.attr("to_csv")(outputs.temporary(in_folder(path, "Dep_mod.csv")), py::arg("sep") = ";");
 }
 
+// The modal terms as the model is built: every call adds its terms from zero, so that its
+// results do not depend on what ran before it on the model (and the coefficient lists hold one
+// entry per element of the structure that the call walks, the one Forces_gen.csv labels).
+void clear_modal_terms(py::handle self, const std::vector<py::object>& modes) {
+    for (const py::object& mode : modes) {
+        py::setattr(mode, "fgen", py::int_(0));
+        for (const char* list : {"fu", "fv", "fw"}) py::setattr(mode, list, py::list());
+    }
+    py::object zeros = py::module_::import("numpy").attr("zeros");
+    const auto n = static_cast<py::ssize_t>(modes.size());
+    for (const char* matrix : {"ains", "pins"}) py::setattr(self, matrix, zeros(py::make_tuple(n, n)));
+}
+
 // Everything after the load-line file is open; the file is closed by the caller.
 void compute_and_write(py::handle self, const std::vector<py::object>& a, py::handle chainepyth,
                        Outputs& outputs) {
@@ -117,6 +130,7 @@ void compute_and_write(py::handle self, const std::vector<py::object>& a, py::ha
     std::vector<py::object> modes;
     for (py::handle mode : self.attr("tabModes")) modes.push_back(py::reinterpret_borrow<py::object>(mode));
     const std::size_t nmodes = modes.size();
+    clear_modal_terms(self, modes);
 
     py::object Point = names().Point.get();
     py::object fnmatch = names().fnmatch.get().attr("fnmatch");
