@@ -99,7 +99,7 @@ def main():
         print(time_case(args.case, args.runs))
         return
 
-    figures = {name: [in_fresh_interpreter(name, args.runs, True), in_fresh_interpreter(name, args.runs, False)]
+    figures = {name: [in_fresh_interpreter(name, args.runs, one_thread) for one_thread in (True, False)]
                for name in CASES}
     spinners = [multiprocessing.Process(target=spin, daemon=True) for _ in range(SPINNERS)]
     for p in spinners:

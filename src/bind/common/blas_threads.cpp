@@ -21,7 +21,12 @@ constexpr int most_threads = 4;
 
 int loaded_objects() {
     int count = 0;
-    dl_iterate_phdr([](dl_phdr_info*, std::size_t, void* data) { return ++*static_cast<int*>(data), 0; }, &count);
+    dl_iterate_phdr(
+        [](dl_phdr_info*, std::size_t, void* data) {
+            ++*static_cast<int*>(data);
+            return 0;
+        },
+        &count);
     return count;
 }
 
