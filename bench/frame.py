@@ -85,12 +85,17 @@ def phases(storeys, bays, runs):
     return model, solve
 
 
-small, fast = phases(20, 12, 5)
-start = time.perf_counter()
-U = dense_transcription(small)
-dense = time.perf_counter() - start
-u = np.array([d.u[0, 0] for d in small.ddls])
-print(f"  dense numpy transcription: {dense:.3f} s, {dense / fast:.0f} times the solve above "
-      f"(max displacement difference {np.max(np.abs(np.asarray(U).ravel() - u)):.1e})")
-phases(100, 30, 3)
-print(f"process peak resident memory: {resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024:.0f} MiB")
+def main():
+    small, fast = phases(20, 12, 5)
+    start = time.perf_counter()
+    U = dense_transcription(small)
+    dense = time.perf_counter() - start
+    u = np.array([d.u[0, 0] for d in small.ddls])
+    print(f"  dense numpy transcription: {dense:.3f} s, {dense / fast:.0f} times the solve above "
+          f"(max displacement difference {np.max(np.abs(np.asarray(U).ravel() - u)):.1e})")
+    phases(100, 30, 3)
+    print(f"process peak resident memory: {resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024:.0f} MiB")
+
+
+if __name__ == "__main__":
+    main()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/blas_threads.hpp"
 #include "common/errors.hpp"
 #include "common/tables.hpp"
 #include "linalg/eqsys.hpp"
@@ -39,6 +40,13 @@ bool diagonal_of(const Dense& M, std::vector<double>& d) {
     return true;
 }
 
+// The number of rows of what may be a matrix, without raising: 0 when it has no length.
+std::size_t rows_of(py::handle x) {
+    const Py_ssize_t n = PyObject_Length(x.ptr());
+    if (n < 0) PyErr_Clear();
+    return n < 0 ? 0 : static_cast<std::size_t>(n);
+}
+
 py::object column_matrix(const std::vector<double>& v) {
     return as_matrix(v.data(), static_cast<py::ssize_t>(v.size()), 1);
 }
@@ -48,6 +56,7 @@ py::object column_matrix(const std::vector<double>& v) {
 py::list mixed_sequence(const std::function<py::object()>& numpy, py::handle K, py::handle D, py::handle A,
                         py::handle B, py::handle C) {
     // Operator by operator: numpy decides what it accepts and how it fails.
+    const BlasThreads threads(dense_solve_threads(rows_of(K)));
     const py::object Ko = py::reinterpret_borrow<py::object>(K), Do = py::reinterpret_borrow<py::object>(D),
                      Ao = py::reinterpret_borrow<py::object>(A), Bo = py::reinterpret_borrow<py::object>(B),
                      Co = py::reinterpret_borrow<py::object>(C);
@@ -103,7 +112,10 @@ py::list solve_mixed(py::handle K, py::handle D, py::handle A, py::handle B, py:
     py::array_t<double> G({n, n}), H({n, py::ssize_t{1}});
     linalg::mixed_dense_system(static_cast<std::size_t>(n), Kd.data(), Dd.data(), w, l, G.mutable_data(),
                                H.mutable_data());
-    const Dense XX = float_array(np.attr("linalg").attr("solve")(G, H));
+    const Dense XX = [&] {
+        const BlasThreads threads(dense_solve_threads(static_cast<std::size_t>(n)));
+        return float_array(np.attr("linalg").attr("solve")(G, H));
+    }();
 
     std::vector<double> X(n), Y(n);
     linalg::mixed_back(*F, a, b, c, XX.data(), X.data(), Y.data());
@@ -152,6 +164,7 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(std::size
                                            py::arg("shape") = py::make_tuple(n, n))
                        .attr("tocsc")();
     py::object XXo;
+    const BlasThreads threads(sparse_solve_threads(n));
     try {
         XXo = py::module_::import("scipy.sparse.linalg").attr("splu")(G).attr("solve")(H);
     } catch (py::error_already_set& err) {

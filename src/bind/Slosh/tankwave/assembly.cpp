@@ -13,6 +13,7 @@
 
 #include "Slosh/tankwave/names.hpp"
 #include "bem/influence.hpp"
+#include "common/blas_threads.hpp"
 #include "common/eqsys.hpp"
 #include "common/errors.hpp"
 #include "common/tables.hpp"
@@ -186,7 +187,10 @@ std::optional<py::object> native_solve(const Problem& p) {
         ok = bem::assemble_mixed(p.boundary, w, l, g, h);
     }
     if (!ok) return std::nullopt;
-    const FloatArray XX = float_array(names().numpy.get().attr("linalg").attr("solve")(G, H));
+    const FloatArray XX = [&] {
+        const BlasThreads threads(dense_solve_threads(p.boundary.n));
+        return float_array(names().numpy.get().attr("linalg").attr("solve")(G, H));
+    }();
     std::vector<double> X(p.boundary.n), Y(p.boundary.n);
     linalg::mixed_back(*F, p.a, p.b, p.c, XX.data(), X.data(), Y.data());
     py::list result;
