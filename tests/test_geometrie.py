@@ -1,3 +1,4 @@
+import inspect
 import math
 
 import numpy as np
@@ -29,6 +30,43 @@ def test_exported_names():
     import logging
 
     assert g.np is np and g.logging is logging
+
+
+@pytest.mark.parametrize(
+    "obj, expected",
+    [
+        (Point, "(x, y, z)"),
+        (Segment, "(ptA, ptB)"),
+        (Repere, "(x=None, y=None, z=None)"),
+        (ID, "(name)"),
+        (DLL, "(a=0, b=1, c=0)"),
+        (Point.passage, "(self, A=None, B=None)"),
+        (Point(1, 2, 3).project, "(q)"),
+        (Repere.rotate, "(self, axis, angle, degres=True)"),
+        (Segment.len, "(self)"),
+    ],
+)
+def test_classes_and_methods_show_their_parameters(obj, expected):
+    assert str(inspect.signature(obj)) == expected
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        (lambda: Point(1), "Point.__init__() missing 2 required positional arguments: 'y' and 'z'"),
+        (lambda: Point(1, 2, 3, 4), "Point.__init__() takes 4 positional arguments but 5 were given"),
+        (lambda: Point(1, 2, z=3, w=4), "Point.__init__() got an unexpected keyword argument 'w'"),
+        (lambda: Segment(Point(0, 0, 0)), "Segment.__init__() missing 1 required positional argument: 'ptB'"),
+        (lambda: Repere(1, x=2), "Repere.__init__() got multiple values for argument 'x'"),
+        (lambda: ID(), "ID.__init__() missing 1 required positional argument: 'name'"),
+        (lambda: DLL(1, 0, 0, 0), "DLL.__init__() takes from 1 to 4 positional arguments but 5 were given"),
+        (lambda: Point(1, 2, 3).passage(C=1), "Point.passage() got an unexpected keyword argument 'C'"),
+    ],
+)
+def test_wrong_calls_raise_the_interpreters_type_error(call, message):
+    with pytest.raises(TypeError) as raised:
+        call()
+    assert str(raised.value) == message
 
 
 @pytest.mark.parametrize(
@@ -220,8 +258,8 @@ def test_segment_subclass_initialised_through_segment_init():
         def __init__(self):
             pass
 
-    with pytest.raises(TypeError):
-        Forgetful()
+    with pytest.raises(AttributeError):  # as with any class: no ptA before Segment.__init__
+        Forgetful().len()
 
 
 def test_identifier_text():

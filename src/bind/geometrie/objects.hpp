@@ -1,6 +1,11 @@
-// The objects of module geometrie and the conversions its binding files share.
+// The classes of module geometrie, built as a class statement builds them, and what its binding
+// files share.
 #pragma once
 #include <pybind11/pybind11.h>
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "geometry/frame.hpp"
 
@@ -8,26 +13,34 @@ namespace brantel::geometrie {
 namespace py = pybind11;
 using geometry::Frame;
 using geometry::Vec3;
+using Args = const std::vector<py::object>&;
 
-// Coordinates are kept as the objects given (ints, floats, numpy scalars...).
-struct PointObj {
-    py::object x, y, z;
+// The module's own classes, borrowed from the module that holds them.
+struct Classes {
+    py::handle Point, Segment, Repere, ID, DLL;
 };
-struct SegmentObj {
-    py::object ptA, ptB;
-};
-struct RepereObj {
-    py::object x, y, z;  // axis points, global coordinates
-};
-struct IdObj {
-    py::object name;
-};
-struct DllObj {
-    py::object a, b, c, u, f, ra, id;
-};
+Classes& classes();
 
-// A new Point of three floats.
+// The attribute names the classes set and read, interned once so that no call builds them.
+struct Keys {
+    py::handle x, y, z, ptA, ptB, name, a, b, c, u, f, ra, id;
+};
+const Keys& keys();
+
+using Attribute = std::pair<py::handle, py::handle>;
+// obj.key, obj.key = value and isinstance(obj, cls), with interned keys.
+py::object get(py::handle obj, py::handle key);
+void set(py::handle obj, py::handle key, py::handle value);
+bool is_a(py::handle obj, py::handle cls);
+// Sets the attributes in the order given (the order vars() shows).
+void set_all(py::handle obj, std::initializer_list<Attribute> attributes);
+// A new instance of cls with the attributes given, made as cls.__new__(cls) makes it: the
+// results of the operators, whose attributes are known, skip __init__.
+py::object instance(py::handle cls, std::initializer_list<Attribute> attributes);
+
+// A new Point of three floats, or of the three objects given.
 py::object make_point(const Vec3& v);
+py::object make_point(py::handle x, py::handle y, py::handle z);
 // The coordinates of a Point (or of any object with x, y, z) as doubles.
 Vec3 vec_of(py::handle p);
 // The axes of a Repere (or of any object with axis points x, y, z) as doubles.

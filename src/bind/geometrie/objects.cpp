@@ -1,0 +1,79 @@
+// Instances and attributes of the geometry classes.
+#include "geometrie/objects.hpp"
+
+#include "common/number.hpp"
+
+namespace brantel::geometrie {
+
+namespace {
+
+py::handle interned(const char* name) {
+    PyObject* key = PyUnicode_InternFromString(name);
+    if (!key) throw py::error_already_set();
+    return key;  // kept for the life of the process
+}
+
+}  // namespace
+
+Classes& classes() {
+    static Classes c;
+    return c;
+}
+
+const Keys& keys() {
+    static const Keys k{interned("x"),    interned("y"), interned("z"), interned("ptA"), interned("ptB"),
+                        interned("name"), interned("a"), interned("b"), interned("c"),   interned("u"),
+                        interned("f"),    interned("ra"), interned("id")};
+    return k;
+}
+
+py::object get(py::handle obj, py::handle key) {
+    PyObject* value = PyObject_GetAttr(obj.ptr(), key.ptr());
+    if (!value) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(value);
+}
+
+void set(py::handle obj, py::handle key, py::handle value) {
+    if (PyObject_SetAttr(obj.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+}
+
+bool is_a(py::handle obj, py::handle cls) {
+    return PyObject_TypeCheck(obj.ptr(), reinterpret_cast<PyTypeObject*>(cls.ptr()));
+}
+
+void set_all(py::handle obj, std::initializer_list<Attribute> attributes) {
+    for (const auto& [key, value] : attributes) set(obj, key, value);
+}
+
+py::object instance(py::handle cls, std::initializer_list<Attribute> attributes) {
+    static PyObject* no_arguments = PyTuple_New(0);
+    auto* type = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    py::object obj = py::reinterpret_steal<py::object>(type->tp_new(type, no_arguments, nullptr));
+    if (!obj) throw py::error_already_set();
+    set_all(obj, attributes);
+    return obj;
+}
+
+py::object make_point(py::handle x, py::handle y, py::handle z) {
+    const Keys& k = keys();
+    return instance(classes().Point, {{k.x, x}, {k.y, y}, {k.z, z}});
+}
+
+py::object make_point(const Vec3& v) { return make_point(py::float_(v.x), py::float_(v.y), py::float_(v.z)); }
+
+Vec3 vec_of(py::handle p) {
+    const Keys& k = keys();
+    return {as_double(get(p, k.x)), as_double(get(p, k.y)), as_double(get(p, k.z))};
+}
+
+Frame frame_of(py::handle R) {
+    const Keys& k = keys();
+    return {vec_of(get(R, k.x)), vec_of(get(R, k.y)), vec_of(get(R, k.z))};
+}
+
+py::object make_repere(const Frame& R) {
+    const Keys& k = keys();
+    return instance(classes().Repere, {{k.x, make_point(R.x)}, {k.y, make_point(R.y)}, {k.z, make_point(R.z)}});
+}
+
+}  // namespace brantel::geometrie
