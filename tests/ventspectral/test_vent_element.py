@@ -20,7 +20,7 @@ def element(**kwargs):
 def test_construction():
     e = element()
     assert isinstance(e, Segment) and e.len() == 5.0
-    assert list(vars(e)) == ["ptA", "ptB", "carac", "scanlan", "b", "name", "milieu", "milieugl", "uloc", "vloc"]
+    assert list(vars(e)) == ["carac", "scanlan", "b", "name", "milieu", "milieugl", "uloc", "vloc"]
     assert e.carac is CARAC and e.scanlan is None and e.name == ""
     assert np.allclose(tuple(e.rep.x), (0.0, 0.6, 0.8))
     named = Element(ptA=Point(0, 0, 0), ptB=Point(1, 0, 0), carac=CARAC, b=1.0, name=101, scanlan=SCANLAN)

@@ -4,6 +4,7 @@
 #include "common/errors.hpp"
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
+#include "common/record_class.hpp"
 #include "geometrie/objects.hpp"
 
 namespace brantel::geometrie {
@@ -43,7 +44,7 @@ std::string repr_of(py::handle h) { return py::repr(h).cast<std::string>(); }
 
 void bind_repere(py::module_& m) {
     py::object cls =
-        make_class(m, "Repere", py::tuple(), "Frame of three axes given in global coordinates (no origin).");
+        make_record_class(m, "Repere", {"x", "y", "z"}, "Frame of three axes given in global coordinates (no origin).");
     classes().Repere = cls;
     add_method(cls, "__init__", {param("x", py::none()), param("y", py::none()), param("z", py::none())},
                [](py::handle self, Args a) {
@@ -74,7 +75,7 @@ void bind_repere(py::module_& m) {
 }
 
 void bind_segment(py::module_& m) {
-    py::object cls = make_class(m, "Segment", py::tuple(), "Straight segment from ptA to ptB.");
+    py::object cls = make_record_class(m, "Segment", {"ptA", "ptB"}, "Straight segment from ptA to ptB.");
     classes().Segment = cls;
     add_method(cls, "__init__", {param("ptA"), param("ptB")}, [](py::handle self, Args a) {
         const Keys& k = keys();

@@ -1,5 +1,6 @@
-// The classes of module geometrie, built as a class statement builds them, and what its binding
-// files share.
+// The classes of module geometrie and what its binding files share. Points, frames and segments
+// are made by the hundred thousand in a frame model: they are record classes (fixed attributes,
+// no dict, outside the collector). ID and DLL take further attributes: class-statement classes.
 #pragma once
 #include <pybind11/pybind11.h>
 

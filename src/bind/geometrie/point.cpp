@@ -2,6 +2,7 @@
 // every coordinate is a float), lengths, projection and changes of frame in floats.
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
+#include "common/record_class.hpp"
 #include "geometrie/objects.hpp"
 
 namespace brantel::geometrie {
@@ -73,7 +74,7 @@ std::string text(py::handle self, const char* open, PyObject* (*form)(PyObject*)
 }  // namespace
 
 void bind_point(py::module_& m) {
-    py::object cls = make_class(m, "Point", py::tuple(), "Point, or vector, of three coordinates in space.");
+    py::object cls = make_record_class(m, "Point", {"x", "y", "z"}, "Point, or vector, of three coordinates in space.");
     classes().Point = cls;
     add_method(cls, "__init__", {param("x"), param("y"), param("z")}, [](py::handle self, Args a) {
         const Keys& k = keys();
