@@ -3,6 +3,7 @@
 #include <structmember.h>
 
 #include <cstddef>
+#include <string>
 
 #include "common/pyclass.hpp"
 
@@ -37,9 +38,10 @@ void dealloc(PyObject* self) {
 
 py::object make_record_class(py::module_& m, const char* name, std::vector<const char*> fields,
                              const char* doc) {
-    // The type may keep pointing at the tables it is made from: they live as long as the
-    // process, as the class does. Its bare name is the one a class statement gives (messages
-    // read "'Point' object ..."); __module__ is set after.
+    // The type may keep pointing at its name and the tables it is made from: they live as long
+    // as the process, as the class does. The dotted name gives __module__; the bare name is then
+    // set as a class statement sets it, so that messages read "'Point' object ...".
+    const auto* dotted = new std::string(py::str(m.attr("__name__")).cast<std::string>() + "." + name);
     auto* members = new PyMemberDef[fields.size() + 1]();
     for (std::size_t k = 0; k < fields.size(); ++k) {
         members[k].name = fields[k];
@@ -51,11 +53,11 @@ py::object make_record_class(py::module_& m, const char* name, std::vector<const
                                                {Py_tp_new, reinterpret_cast<void*>(&PyType_GenericNew)}};
     if (doc) slots->push_back({Py_tp_doc, const_cast<char*>(doc)});
     slots->push_back({0, nullptr});
-    PyType_Spec type{name, static_cast<int>(sizeof(PyObject) + fields.size() * sizeof(PyObject*)), 0,
+    PyType_Spec type{dotted->c_str(), static_cast<int>(sizeof(PyObject) + fields.size() * sizeof(PyObject*)), 0,
                      Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots->data()};
     py::object cls = py::reinterpret_steal<py::object>(PyType_FromSpec(&type));
     if (!cls) throw py::error_already_set();
-    cls.attr("__module__") = m.attr("__name__");
+    cls.attr("__name__") = py::str(name);
     cls.attr("__signature__") = init_signature();
     m.attr(name) = cls;
     return cls;

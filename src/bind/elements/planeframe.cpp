@@ -19,7 +19,7 @@ Names& names() {
 double number(py::handle v) {
     if (py::isinstance<py::array>(v)) {
         py::array a = py::reinterpret_borrow<py::array>(v);
-        if (a.size() == 1) return a.attr("item")().cast<double>();
+        if (a.size() == 1) return number(a.attr("item")());
     }
     // As "%e" reads a number: a text is not one, and the error is the interpreter's own.
     const double x = PyFloat_AsDouble(v.ptr());

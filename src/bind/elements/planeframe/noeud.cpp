@@ -9,21 +9,38 @@ namespace brantel::planeframe {
 namespace {
 
 // ddls[i] = ddls[i] + relation: the current object on the left, the new relation on the right.
-void add_relation(const py::object& ddls, int i, const py::object& relation) {
+void add_relation(const py::object& ddls, Py_ssize_t i, const py::object& relation) {
     py::int_ at(i);
     py::object current = ddls[at];
     ddls[at] = current + relation;
 }
 
-// The same for every i < deg, once the lengths are checked.
-void add_to_dofs(py::handle self, const std::function<py::object(int)>& relation) {
-    py::object ddls = self.attr("ddls");
-    const int deg = self.attr("deg").cast<int>();
-    for (int i = 0; i < deg; ++i) add_relation(ddls, i, relation(i));
+// `len(v) < self.deg`, as written: deg compared as it stands (a float compares, a text raises
+// the interpreter's TypeError).
+bool shorter(py::handle v, py::handle deg) {
+    py::int_ length(py::len(v));
+    const int lt = PyObject_RichCompareBool(length.ptr(), deg.ptr(), Py_LT);
+    if (lt < 0) throw py::error_already_set();
+    return lt != 0;
 }
 
-void need_length(py::handle v, int deg, const char* message) {
-    if (static_cast<py::ssize_t>(py::len(v)) < deg) raise(PyExc_Exception, message);
+// `range(self.deg)`: the count as range takes it, an int or an object with __index__ (a float
+// raises the interpreter's TypeError).
+Py_ssize_t range_of(py::handle deg) {
+    py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(deg.ptr()));
+    if (!index) throw py::error_already_set();
+    const Py_ssize_t n = PyLong_AsSsize_t(index.ptr());
+    if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
+    return n;
+}
+
+// ddls[i] = ddls[i] + relation(i) for i in range(deg), once `len(values) < deg` is checked.
+void add_to_dofs(py::handle self, py::handle values, const char* message,
+                 const std::function<py::object(py::handle)>& relation) {
+    py::object deg = self.attr("deg");
+    if (shorter(values, deg)) raise(PyExc_Exception, message);
+    py::object ddls = self.attr("ddls");
+    for (Py_ssize_t i = 0, n = range_of(deg); i < n; ++i) add_relation(ddls, i, relation(values[py::int_(i)]));
 }
 
 std::string report(py::handle self) {
@@ -64,8 +81,8 @@ void define_noeud(py::module_& m) {
                        self.attr("repere") = a[2].attr("normer")();
                        self.attr("deg") = py::int_(3);
                        py::list ddls;
-                       const int deg = self.attr("deg").cast<int>();
-                       for (int i = 0; i < deg; ++i) ddls.append(names().DLL.get()());
+                       for (Py_ssize_t i = 0, n = range_of(self.attr("deg")); i < n; ++i)
+                           ddls.append(names().DLL.get()());
                        self.attr("ddls") = ddls;
                        self.attr("id") = names().ID.get()(a[1]);
                        return py::none();
@@ -73,11 +90,10 @@ void define_noeud(py::module_& m) {
     add_def_method(
         cls, "setAppuis", {param("blocage", no_block), param("raideur", no_spring)},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
-            const int deg = self.attr("deg").cast<int>();
-            need_length(a[0], deg, "Vecteur de taille insuffisante");
-            need_length(a[1], deg, "Vecteur de taille insuffisante");
+            py::object deg = self.attr("deg");
+            if (shorter(a[0], deg) || shorter(a[1], deg)) raise(PyExc_Exception, "Vecteur de taille insuffisante");
             py::object ddls = self.attr("ddls");
-            for (int i = 0; i < deg; ++i) {
+            for (Py_ssize_t i = 0, n = range_of(deg); i < n; ++i) {
                 py::int_ at(i);
                 const int blocked = PyObject_IsTrue(py::object(a[0][at]).ptr());
                 if (blocked < 0) throw py::error_already_set();
@@ -90,18 +106,16 @@ void define_noeud(py::module_& m) {
     add_method(
         cls, "setForce", {param("force")},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
-            need_length(a[0], self.attr("deg").cast<int>(), "Vecteur force de taille insuffisante");
-            add_to_dofs(self, [&](int i) { return names().DLL.get()(py::arg("c") = a[0][py::int_(i)]); });
+            add_to_dofs(self, a[0], "Vecteur force de taille insuffisante",
+                        [](py::handle force) { return names().DLL.get()(py::arg("c") = force); });
             return py::none();
         },
         "Application d'une force à un noeud");
     add_method(
         cls, "setDep", {param("dep")},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
-            need_length(a[0], self.attr("deg").cast<int>(), "Vecteur force de taille insuffisante");
-            add_to_dofs(self, [&](int i) {
-                return names().DLL.get()(py::arg("a") = 1, py::arg("b") = 0,
-                                         py::arg("c") = a[0][py::int_(i)]);
+            add_to_dofs(self, a[0], "Vecteur force de taille insuffisante", [](py::handle dep) {
+                return names().DLL.get()(py::arg("a") = 1, py::arg("b") = 0, py::arg("c") = dep);
             });
             return py::none();
         },

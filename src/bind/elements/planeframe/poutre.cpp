@@ -5,6 +5,7 @@
 
 #include "common/eqsys.hpp"
 #include "common/errors.hpp"
+#include "common/points.hpp"
 #include "common/pyclass.hpp"
 #include "elements/planeframe/shared.hpp"
 
@@ -88,6 +89,23 @@ py::object loc2GL(py::handle self, py::handle k) {
     return products(self, k);
 }
 
+// The element frame, Repere(x = point of B - point of A). Two nodes at one point leave no axis:
+// the frame's ValueError then names the beam and its nodes, which a model of thousands of
+// beams needs to find it.
+py::object element_frame(py::handle self, py::handle A, py::handle B) {
+    py::object axis = B.attr("point") - A.attr("point");
+    try {
+        return names().Repere.get()(py::arg("x") = axis);
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_ValueError) || !names().Repere.still_native() ||
+            !geometry::is_null(point_values(axis)))
+            throw;
+        const auto quoted = [](py::handle obj) { return "'" + py::str(obj.attr("id")).cast<std::string>() + "'"; };
+        raise(PyExc_ValueError, "beam " + quoted(self) + " has zero length: its nodes " + quoted(A) + " and " +
+                                    quoted(B) + " stand at the same point");
+    }
+}
+
 std::string report(py::handle self) {
     py::object sol = self.attr("sol");
     double v[6];
@@ -113,8 +131,7 @@ void define_poutre(py::module_& m) {
                    self.attr("L") = (a[0].attr("point") - a[1].attr("point")).attr("norme")();
                    self.attr("sol") = py::list();
                    self.attr("id") = names().ID.get()(a[2]);
-                   self.attr("repere") =
-                       names().Repere.get()(py::arg("x") = a[1].attr("point") - a[0].attr("point"));
+                   self.attr("repere") = element_frame(self, a[0], a[1]);
                    return py::none();
                });
     add_method(cls, "setCarac",
