@@ -16,6 +16,18 @@ Names& names() {
     return n;
 }
 
+const Keys& keys() {
+    static const Keys k{interned("point"),  interned("repere"),    interned("deg"),    interned("ddls"),
+                        interned("id"),     interned("ndA"),       interned("ndB"),    interned("L"),
+                        interned("sol"),    interned("E"),         interned("I"),      interned("S"),
+                        interned("k"),      interned("nu"),        interned("x"),      interned("y"),
+                        interned("z"),      interned("u"),         interned("f"),      interned("ra"),
+                        interned("a"),      interned("b"),         interned("c"),      interned("normer"),
+                        interned("norme"),  interned("kelem"),     interned("kelem_geo"), interned("loc2GL"),
+                        interned("rotation")};
+    return k;
+}
+
 double number(py::handle v) {
     if (py::isinstance<py::array>(v)) {
         py::array a = py::reinterpret_borrow<py::array>(v);
@@ -35,7 +47,7 @@ std::string e12(double v) {
 }
 
 std::array<double, 3> coords(py::handle p) {
-    return {number(p.attr("x")), number(p.attr("y")), number(p.attr("z"))};
+    return {number(get_attr(p, keys().x)), number(get_attr(p, keys().y)), number(get_attr(p, keys().z))};
 }
 
 }  // namespace brantel::planeframe

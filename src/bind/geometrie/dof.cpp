@@ -16,7 +16,7 @@ struct Relation {
 
 Relation relation_of(py::handle d) {
     const Keys& k = keys();
-    return {get(d, k.a), get(d, k.b), get(d, k.c), get(d, k.u), get(d, k.f), get(d, k.ra), get(d, k.id)};
+    return {get_attr(d, k.a), get_attr(d, k.b), get_attr(d, k.c), get_attr(d, k.u), get_attr(d, k.f), get_attr(d, k.ra), get_attr(d, k.id)};
 }
 
 py::object make_dll(const Relation& r) {
@@ -31,7 +31,7 @@ py::object make_dll(const Relation& r) {
 Relation combine(const Relation& d1, py::handle other) {
     const Keys& k = keys();
     Relation r = d1;  // keeps the left operand's u, f, ra and id
-    py::object a2 = get(other, k.a), b2 = get(other, k.b), c2 = get(other, k.c);
+    py::object a2 = get_attr(other, k.a), b2 = get_attr(other, k.b), c2 = get_attr(other, k.c);
     if (is_zero(b2)) {
         r.a = a2, r.b = b2, r.c = c2;
     } else if (!is_zero(d1.b)) {
@@ -52,14 +52,14 @@ void bind_dof(py::module_& m) {
     py::object id_cls = make_class(m, "ID", py::tuple(), "Identifier of a node or a beam.");
     classes().ID = id_cls;
     add_method(id_cls, "__init__", {param("name")}, [](py::handle self, Args a) {
-        set(self, keys().name, a[0]);
+        set_attr(self, keys().name, a[0]);
         return py::none();
     });
     add_method(id_cls, "__str__", {}, [](py::handle self, Args) -> py::object {
-        return py::str(get(self, keys().name));
+        return py::str(get_attr(self, keys().name));
     });
     add_method(id_cls, "__repr__", {}, [](py::handle self, Args) -> py::object {
-        return py::str("ID(" + py::repr(get(self, keys().name)).cast<std::string>() + ")");
+        return py::str("ID(" + py::repr(get_attr(self, keys().name)).cast<std::string>() + ")");
     });
 
     py::object dll = make_class(m, "DLL", py::tuple(), "Degree of freedom under the relation a*u + b*f = c.");
@@ -79,8 +79,8 @@ void bind_dof(py::module_& m) {
     });
     add_method(dll, "__str__", {}, [](py::handle self, Args) -> py::object {
         const Keys& k = keys();
-        return py::str("DLL(a=" + str_of(get(self, k.a)) + ", b=" + str_of(get(self, k.b)) +
-                       ", c=" + str_of(get(self, k.c)) + ")");
+        return py::str("DLL(a=" + str_of(get_attr(self, k.a)) + ", b=" + str_of(get_attr(self, k.b)) +
+                       ", c=" + str_of(get_attr(self, k.c)) + ")");
     });
 }
 

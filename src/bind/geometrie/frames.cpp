@@ -69,8 +69,8 @@ void bind_repere(py::module_& m) {
         "unless degres is false.");
     add_method(cls, "__repr__", {}, [](py::handle self, Args) -> py::object {
         const Keys& k = keys();
-        return py::str("Repere(x=" + repr_of(get(self, k.x)) + ", y=" + repr_of(get(self, k.y)) +
-                       ", z=" + repr_of(get(self, k.z)) + ")");
+        return py::str("Repere(x=" + repr_of(get_attr(self, k.x)) + ", y=" + repr_of(get_attr(self, k.y)) +
+                       ", z=" + repr_of(get_attr(self, k.z)) + ")");
     });
 }
 
@@ -87,14 +87,14 @@ void bind_segment(py::module_& m) {
         "(of the global X axis for a vertical segment), z = x ^ y.";
     py::object rep = add_method(cls, "rep", {}, [](py::handle self, Args) {
         const Keys& k = keys();
-        return make_repere(geometry::frame_along(vec_of(get(self, k.ptB)) - vec_of(get(self, k.ptA))));
+        return make_repere(geometry::frame_along(vec_of(get_attr(self, k.ptB)) - vec_of(get_attr(self, k.ptA))));
     });
     cls.attr("rep") = py::module_::import("builtins").attr("property")(rep, py::none(), py::none(), rep_doc);
     add_method(
         cls, "len", {},
         [](py::handle self, Args) {
             const Keys& k = keys();
-            return py::float_(geometry::norm(vec_of(get(self, k.ptB)) - vec_of(get(self, k.ptA))));
+            return py::float_(geometry::norm(vec_of(get_attr(self, k.ptB)) - vec_of(get_attr(self, k.ptA))));
         },
         "Length of the segment.");
 }

@@ -5,16 +5,6 @@
 
 namespace brantel::geometrie {
 
-namespace {
-
-py::handle interned(const char* name) {
-    PyObject* key = PyUnicode_InternFromString(name);
-    if (!key) throw py::error_already_set();
-    return key;  // kept for the life of the process
-}
-
-}  // namespace
-
 Classes& classes() {
     static Classes c;
     return c;
@@ -27,22 +17,12 @@ const Keys& keys() {
     return k;
 }
 
-py::object get(py::handle obj, py::handle key) {
-    PyObject* value = PyObject_GetAttr(obj.ptr(), key.ptr());
-    if (!value) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(value);
-}
-
-void set(py::handle obj, py::handle key, py::handle value) {
-    if (PyObject_SetAttr(obj.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
-}
-
 bool is_a(py::handle obj, py::handle cls) {
     return PyObject_TypeCheck(obj.ptr(), reinterpret_cast<PyTypeObject*>(cls.ptr()));
 }
 
 void set_all(py::handle obj, std::initializer_list<Attribute> attributes) {
-    for (const auto& [key, value] : attributes) set(obj, key, value);
+    for (const auto& [key, value] : attributes) set_attr(obj, key, value);
 }
 
 py::object instance(py::handle cls, std::initializer_list<Attribute> attributes) {
@@ -63,12 +43,12 @@ py::object make_point(const Vec3& v) { return make_point(py::float_(v.x), py::fl
 
 Vec3 vec_of(py::handle p) {
     const Keys& k = keys();
-    return {as_double(get(p, k.x)), as_double(get(p, k.y)), as_double(get(p, k.z))};
+    return {as_double(get_attr(p, k.x)), as_double(get_attr(p, k.y)), as_double(get_attr(p, k.z))};
 }
 
 Frame frame_of(py::handle R) {
     const Keys& k = keys();
-    return {vec_of(get(R, k.x)), vec_of(get(R, k.y)), vec_of(get(R, k.z))};
+    return {vec_of(get_attr(R, k.x)), vec_of(get_attr(R, k.y)), vec_of(get_attr(R, k.z))};
 }
 
 py::object make_repere(const Frame& R) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/attributes.hpp"
 #include "geometry/frame.hpp"
 
 namespace brantel::geometrie {
@@ -29,9 +30,7 @@ struct Keys {
 const Keys& keys();
 
 using Attribute = std::pair<py::handle, py::handle>;
-// obj.key, obj.key = value and isinstance(obj, cls), with interned keys.
-py::object get(py::handle obj, py::handle key);
-void set(py::handle obj, py::handle key, py::handle value);
+// isinstance(obj, cls).
 bool is_a(py::handle obj, py::handle cls);
 // Sets the attributes in the order given (the order vars() shows).
 void set_all(py::handle obj, std::initializer_list<Attribute> attributes);

@@ -16,7 +16,7 @@ struct Coordinates {
 
 Coordinates coordinates(py::handle p) {
     const Keys& k = keys();
-    return {get(p, k.x), get(p, k.y), get(p, k.z)};
+    return {get_attr(p, k.x), get_attr(p, k.y), get_attr(p, k.z)};
 }
 
 bool float_coordinates(const Coordinates& p) {

@@ -37,28 +37,28 @@ Py_ssize_t range_of(py::handle deg) {
 // ddls[i] = ddls[i] + relation(i) for i in range(deg), once `len(values) < deg` is checked.
 void add_to_dofs(py::handle self, py::handle values, const char* message,
                  const std::function<py::object(py::handle)>& relation) {
-    py::object deg = self.attr("deg");
+    py::object deg = get_attr(self, keys().deg);
     if (shorter(values, deg)) raise(PyExc_Exception, message);
-    py::object ddls = self.attr("ddls");
+    py::object ddls = get_attr(self, keys().ddls);
     for (Py_ssize_t i = 0, n = range_of(deg); i < n; ++i) add_relation(ddls, i, relation(values[py::int_(i)]));
 }
 
 std::string report(py::handle self) {
-    py::object ddls = self.attr("ddls");
-    std::string text = "NOEUD " + py::str(self.attr("id")).cast<std::string>() + "\n   " +
-                       py::str(self.attr("point")).cast<std::string>() + "\n";
+    py::object ddls = get_attr(self, keys().ddls);
+    std::string text = "NOEUD " + py::str(get_attr(self, keys().id)).cast<std::string>() + "\n   " +
+                       py::str(get_attr(self, keys().point)).cast<std::string>() + "\n";
     double u[3], f[3];
     for (int i = 0; i < 3; ++i) {
         py::object d = ddls[py::int_(i)];
-        u[i] = number(d.attr("u"));
-        f[i] = number(d.attr("f") + d.attr("ra"));
+        u[i] = number(get_attr(d, keys().u));
+        f[i] = number(get_attr(d, keys().f) + get_attr(d, keys().ra));
     }
     text += "   DX " + e12(u[0]) + "  DY " + e12(u[1]) + "  ROT" + e12(u[2]) + "  \n";
     text += "   FX " + e12(f[0]) + "  FY " + e12(f[1]) + "  MZ " + e12(f[2]) + "  \n";
     for (int i = 0; i < 3; ++i) {
         py::object d = ddls[py::int_(i)];
-        text += "   A  " + e12(number(d.attr("a"))) + "  B  " + e12(number(d.attr("b"))) + "  C  " +
-                e12(number(d.attr("c"))) + "  (" + py::str(d.attr("id")).cast<std::string>() + ")\n";
+        text += "   A  " + e12(number(get_attr(d, keys().a))) + "  B  " + e12(number(get_attr(d, keys().b))) + "  C  " +
+                e12(number(get_attr(d, keys().c))) + "  (" + py::str(get_attr(d, keys().id)).cast<std::string>() + ")\n";
     }
     return text;
 }
@@ -77,22 +77,22 @@ void define_noeud(py::module_& m) {
     add_def_method(cls, "__init__",
                    {param("point"), param("name", py::str("")), param("repere", default_frame)},
                    [](py::handle self, const std::vector<py::object>& a) -> py::object {
-                       self.attr("point") = a[0];
-                       self.attr("repere") = a[2].attr("normer")();
-                       self.attr("deg") = py::int_(3);
+                       set_attr(self, keys().point, a[0]);
+                       set_attr(self, keys().repere, get_attr(a[2], keys().normer)());
+                       set_attr(self, keys().deg, py::int_(3));
                        py::list ddls;
-                       for (Py_ssize_t i = 0, n = range_of(self.attr("deg")); i < n; ++i)
+                       for (Py_ssize_t i = 0, n = range_of(get_attr(self, keys().deg)); i < n; ++i)
                            ddls.append(names().DLL.get()());
-                       self.attr("ddls") = ddls;
-                       self.attr("id") = names().ID.get()(a[1]);
+                       set_attr(self, keys().ddls, ddls);
+                       set_attr(self, keys().id, names().ID.get()(a[1]));
                        return py::none();
                    });
     add_def_method(
         cls, "setAppuis", {param("blocage", no_block), param("raideur", no_spring)},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
-            py::object deg = self.attr("deg");
+            py::object deg = get_attr(self, keys().deg);
             if (shorter(a[0], deg) || shorter(a[1], deg)) raise(PyExc_Exception, "Vecteur de taille insuffisante");
-            py::object ddls = self.attr("ddls");
+            py::object ddls = get_attr(self, keys().ddls);
             for (Py_ssize_t i = 0, n = range_of(deg); i < n; ++i) {
                 py::int_ at(i);
                 const int blocked = PyObject_IsTrue(py::object(a[0][at]).ptr());

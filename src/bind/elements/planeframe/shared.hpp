@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/attributes.hpp"
 #include "common/late.hpp"
 #include "frame/beam.hpp"
 
@@ -15,6 +16,13 @@ struct Names {
     LateName Point, Repere, ID, DLL;
 };
 Names& names();
+
+// The attribute names the nodes and beams set and read, interned once.
+struct Keys {
+    py::handle point, repere, deg, ddls, id, ndA, ndB, L, sol, E, I, S, k, nu, x, y, z, u, f, ra, a, b, c, normer,
+        norme, kelem, kelem_geo, loc2GL, rotation;
+};
+const Keys& keys();
 
 // A value written on a DOF or a result: a one-element array (the 1 × 1 matrices the frame model
 // writes) gives its element, anything else its float value as "%e" takes it (no text).
