@@ -53,8 +53,8 @@ py::object make_record_class(py::module_& m, const char* name, std::vector<const
                                                {Py_tp_new, reinterpret_cast<void*>(&PyType_GenericNew)}};
     if (doc) slots->push_back({Py_tp_doc, const_cast<char*>(doc)});
     slots->push_back({0, nullptr});
-    PyType_Spec type{dotted->c_str(), static_cast<int>(sizeof(PyObject) + fields.size() * sizeof(PyObject*)), 0,
-                     Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots->data()};
+    const int size = static_cast<int>(sizeof(PyObject) + fields.size() * sizeof(PyObject*));
+    PyType_Spec type{dotted->c_str(), size, 0, Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE, slots->data()};
     py::object cls = py::reinterpret_steal<py::object>(PyType_FromSpec(&type));
     if (!cls) throw py::error_already_set();
     cls.attr("__name__") = py::str(name);

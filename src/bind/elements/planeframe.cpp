@@ -17,13 +17,12 @@ Names& names() {
 }
 
 const Keys& keys() {
-    static const Keys k{interned("point"),  interned("repere"),    interned("deg"),    interned("ddls"),
-                        interned("id"),     interned("ndA"),       interned("ndB"),    interned("L"),
-                        interned("sol"),    interned("E"),         interned("I"),      interned("S"),
-                        interned("k"),      interned("nu"),        interned("x"),      interned("y"),
-                        interned("z"),      interned("u"),         interned("f"),      interned("ra"),
-                        interned("a"),      interned("b"),         interned("c"),      interned("normer"),
-                        interned("norme"),  interned("kelem"),     interned("kelem_geo"), interned("loc2GL"),
+    static const Keys k{interned("point"), interned("repere"), interned("deg"), interned("ddls"),
+                        interned("id"), interned("ndA"), interned("ndB"), interned("L"), interned("sol"),
+                        interned("E"), interned("I"), interned("S"), interned("k"), interned("nu"),
+                        interned("x"), interned("y"), interned("z"), interned("u"), interned("f"),
+                        interned("ra"), interned("a"), interned("b"), interned("c"), interned("normer"),
+                        interned("norme"), interned("kelem"), interned("kelem_geo"), interned("loc2GL"),
                         interned("rotation")};
     return k;
 }

@@ -16,12 +16,14 @@ struct Relation {
 
 Relation relation_of(py::handle d) {
     const Keys& k = keys();
-    return {get_attr(d, k.a), get_attr(d, k.b), get_attr(d, k.c), get_attr(d, k.u), get_attr(d, k.f), get_attr(d, k.ra), get_attr(d, k.id)};
+    return {get_attr(d, k.a), get_attr(d, k.b), get_attr(d, k.c),  get_attr(d, k.u),
+            get_attr(d, k.f), get_attr(d, k.ra), get_attr(d, k.id)};
 }
 
 py::object make_dll(const Relation& r) {
     const Keys& k = keys();
-    return instance(classes().DLL, {{k.a, r.a}, {k.b, r.b}, {k.c, r.c}, {k.u, r.u}, {k.f, r.f}, {k.ra, r.ra}, {k.id, r.id}});
+    return instance(classes().DLL,
+                    {{k.a, r.a}, {k.b, r.b}, {k.c, r.c}, {k.u, r.u}, {k.f, r.f}, {k.ra, r.ra}, {k.id, r.id}});
 }
 
 // Two relations on one degree of freedom. A relation with b = 0 fixes the displacement: the
@@ -69,7 +71,12 @@ void bind_dof(py::module_& m) {
                    // Unsolved state: shared immutable objects, as new ones would be equal.
                    static const py::handle zero = py::float_(0.0).release(), no_id = py::str("").release();
                    const Keys& k = keys();
-                   set_all(self, {{k.a, a[0]}, {k.b, a[1]}, {k.c, a[2]}, {k.u, zero}, {k.f, zero}, {k.ra, zero},
+                   set_all(self, {{k.a, a[0]},
+                                  {k.b, a[1]},
+                                  {k.c, a[2]},
+                                  {k.u, zero},
+                                  {k.f, zero},
+                                  {k.ra, zero},
                                   {k.id, no_id}});
                    return py::none();
                });

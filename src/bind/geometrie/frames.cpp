@@ -44,7 +44,8 @@ std::string repr_of(py::handle h) { return py::repr(h).cast<std::string>(); }
 
 void bind_repere(py::module_& m) {
     py::object cls =
-        make_record_class(m, "Repere", {"x", "y", "z"}, "Frame of three axes given in global coordinates (no origin).");
+        make_record_class(m, "Repere", {"x", "y", "z"},
+                          "Frame of three axes given in global coordinates (no origin).");
     classes().Repere = cls;
     add_method(cls, "__init__", {param("x", py::none()), param("y", py::none()), param("z", py::none())},
                [](py::handle self, Args a) {
@@ -54,7 +55,8 @@ void bind_repere(py::module_& m) {
                    return py::none();
                });
     add_method(
-        cls, "normer", {}, [](py::handle self, Args) { return make_repere(geometry::normalized(frame_of(self))); },
+        cls, "normer", {},
+        [](py::handle self, Args) { return make_repere(geometry::normalized(frame_of(self))); },
         "New frame whose axes are the unit vectors of these axes.");
     add_method(
         cls, "rotate", {param("axis"), param("angle"), param("degres", true)},
@@ -87,7 +89,8 @@ void bind_segment(py::module_& m) {
         "(of the global X axis for a vertical segment), z = x ^ y.";
     py::object rep = add_method(cls, "rep", {}, [](py::handle self, Args) {
         const Keys& k = keys();
-        return make_repere(geometry::frame_along(vec_of(get_attr(self, k.ptB)) - vec_of(get_attr(self, k.ptA))));
+        const Vec3 AB = vec_of(get_attr(self, k.ptB)) - vec_of(get_attr(self, k.ptA));
+        return make_repere(geometry::frame_along(AB));
     });
     cls.attr("rep") = py::module_::import("builtins").attr("property")(rep, py::none(), py::none(), rep_doc);
     add_method(

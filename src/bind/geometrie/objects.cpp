@@ -53,7 +53,8 @@ Frame frame_of(py::handle R) {
 
 py::object make_repere(const Frame& R) {
     const Keys& k = keys();
-    return instance(classes().Repere, {{k.x, make_point(R.x)}, {k.y, make_point(R.y)}, {k.z, make_point(R.z)}});
+    return instance(classes().Repere,
+                    {{k.x, make_point(R.x)}, {k.y, make_point(R.y)}, {k.z, make_point(R.z)}});
 }
 
 }  // namespace brantel::geometrie

@@ -29,7 +29,9 @@ geometry::V3<PyNum> numbers(const Coordinates& p) { return {PyNum(p.x), PyNum(p.
 
 // New Points from either number path.
 py::object point_of(const Vec3& v) { return make_point(v); }
-py::object point_of(const geometry::V3<PyNum>& v) { return make_point(v.x.object(), v.y.object(), v.z.object()); }
+py::object point_of(const geometry::V3<PyNum>& v) {
+    return make_point(v.x.object(), v.y.object(), v.z.object());
+}
 
 py::object not_implemented() { return py::reinterpret_borrow<py::object>(Py_NotImplemented); }
 
@@ -74,7 +76,8 @@ std::string text(py::handle self, const char* open, PyObject* (*form)(PyObject*)
 }  // namespace
 
 void bind_point(py::module_& m) {
-    py::object cls = make_record_class(m, "Point", {"x", "y", "z"}, "Point, or vector, of three coordinates in space.");
+    py::object cls =
+        make_record_class(m, "Point", {"x", "y", "z"}, "Point, or vector, of three coordinates in space.");
     classes().Point = cls;
     add_method(cls, "__init__", {param("x"), param("y"), param("z")}, [](py::handle self, Args a) {
         const Keys& k = keys();

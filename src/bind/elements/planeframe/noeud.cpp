@@ -40,25 +40,28 @@ void add_to_dofs(py::handle self, py::handle values, const char* message,
     py::object deg = get_attr(self, keys().deg);
     if (shorter(values, deg)) raise(PyExc_Exception, message);
     py::object ddls = get_attr(self, keys().ddls);
-    for (Py_ssize_t i = 0, n = range_of(deg); i < n; ++i) add_relation(ddls, i, relation(values[py::int_(i)]));
+    for (Py_ssize_t i = 0, n = range_of(deg); i < n; ++i)
+        add_relation(ddls, i, relation(values[py::int_(i)]));
 }
 
 std::string report(py::handle self) {
-    py::object ddls = get_attr(self, keys().ddls);
-    std::string text = "NOEUD " + py::str(get_attr(self, keys().id)).cast<std::string>() + "\n   " +
-                       py::str(get_attr(self, keys().point)).cast<std::string>() + "\n";
+    const Keys& k = keys();
+    py::object ddls = get_attr(self, k.ddls);
+    std::string text = "NOEUD " + py::str(get_attr(self, k.id)).cast<std::string>() + "\n   " +
+                       py::str(get_attr(self, k.point)).cast<std::string>() + "\n";
     double u[3], f[3];
     for (int i = 0; i < 3; ++i) {
         py::object d = ddls[py::int_(i)];
-        u[i] = number(get_attr(d, keys().u));
-        f[i] = number(get_attr(d, keys().f) + get_attr(d, keys().ra));
+        u[i] = number(get_attr(d, k.u));
+        f[i] = number(get_attr(d, k.f) + get_attr(d, k.ra));
     }
     text += "   DX " + e12(u[0]) + "  DY " + e12(u[1]) + "  ROT" + e12(u[2]) + "  \n";
     text += "   FX " + e12(f[0]) + "  FY " + e12(f[1]) + "  MZ " + e12(f[2]) + "  \n";
     for (int i = 0; i < 3; ++i) {
         py::object d = ddls[py::int_(i)];
-        text += "   A  " + e12(number(get_attr(d, keys().a))) + "  B  " + e12(number(get_attr(d, keys().b))) + "  C  " +
-                e12(number(get_attr(d, keys().c))) + "  (" + py::str(get_attr(d, keys().id)).cast<std::string>() + ")\n";
+        const auto value = [&](py::handle key) { return e12(number(get_attr(d, key))); };
+        text += "   A  " + value(k.a) + "  B  " + value(k.b) + "  C  " + value(k.c) + "  (" +
+                py::str(get_attr(d, k.id)).cast<std::string>() + ")\n";
     }
     return text;
 }
@@ -91,7 +94,8 @@ void define_noeud(py::module_& m) {
         cls, "setAppuis", {param("blocage", no_block), param("raideur", no_spring)},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
             py::object deg = get_attr(self, keys().deg);
-            if (shorter(a[0], deg) || shorter(a[1], deg)) raise(PyExc_Exception, "Vecteur de taille insuffisante");
+            if (shorter(a[0], deg) || shorter(a[1], deg))
+                raise(PyExc_Exception, "Vecteur de taille insuffisante");
             py::object ddls = get_attr(self, keys().ddls);
             for (Py_ssize_t i = 0, n = range_of(deg); i < n; ++i) {
                 py::int_ at(i);

@@ -70,7 +70,8 @@ std::optional<Mat6> read6(py::handle k) {
 Mat6 matrix_of(py::handle self, py::handle name, py::handle function, Mat6 (*native)(py::handle)) {
     if (uses_own(self, name, function)) return native(self);
     auto M = read6(get_attr(self, name)());
-    if (!M) raise(PyExc_TypeError, py::str(name).cast<std::string>() + " must give a 6 x 6 matrix of numbers");
+    if (!M)
+        raise(PyExc_TypeError, py::str(name).cast<std::string>() + " must give a 6 x 6 matrix of numbers");
     return *M;
 }
 
@@ -103,9 +104,11 @@ py::object element_frame(py::handle self, py::handle A, py::handle B) {
         if (!e.matches(PyExc_ValueError) || !names().Repere.still_native() ||
             !geometry::is_null(point_values(axis)))
             throw;
-        const auto quoted = [](py::handle obj) { return "'" + py::str(get_attr(obj, keys().id)).cast<std::string>() + "'"; };
-        raise(PyExc_ValueError, "beam " + quoted(self) + " has zero length: its nodes " + quoted(A) + " and " +
-                                    quoted(B) + " stand at the same point");
+        const auto quoted = [](py::handle obj) {
+            return "'" + py::str(get_attr(obj, keys().id)).cast<std::string>() + "'";
+        };
+        raise(PyExc_ValueError, "beam " + quoted(self) + " has zero length: its nodes " + quoted(A) +
+                                    " and " + quoted(B) + " stand at the same point");
     }
 }
 
@@ -117,7 +120,7 @@ std::string report(py::handle self) {
     const auto node = [&](py::handle end) {
         return "(NOEUD " + py::str(get_attr(get_attr(self, end), k.id)).cast<std::string>() + ")";
     };
-    return "POUTRE " + py::str(get_attr(self, keys().id)).cast<std::string>() + "\n   NXA" + e12(v[0]) + "  TYA" +
+    return "POUTRE " + py::str(get_attr(self, k.id)).cast<std::string>() + "\n   NXA" + e12(v[0]) + "  TYA" +
            e12(v[1]) + "  MZA" + e12(v[2]) + "  " + node(k.ndA) + "\n   NXB" + e12(v[3]) + "  TYB" +
            e12(v[4]) + "  MZB" + e12(v[5]) + "  " + node(k.ndB);
 }
