@@ -1,5 +1,6 @@
 import inspect
 import math
+import sys
 
 import numpy as np
 import pytest
@@ -260,6 +261,29 @@ def test_segment_subclass_initialised_through_segment_init():
 
     with pytest.raises(AttributeError):  # as with any class: no ptA before Segment.__init__
         Forgetful().len()
+
+
+def test_points_frames_and_segments_hold_their_attributes_only():
+    p = Point(1, 2, 3)
+    with pytest.raises(AttributeError):
+        p.w = 0
+    with pytest.raises(AttributeError):
+        Segment.__new__(Segment).ptA  # nothing before __init__
+
+    class Tagged(Point):  # a subclass takes further attributes, as any class does
+        pass
+
+    payload = object()
+    before = sys.getrefcount(payload), sys.getrefcount(Tagged), sys.getrefcount(Point)
+    for _ in range(100):
+        t = Tagged(payload, payload, payload)
+        t.tag = payload
+        s = Segment(t, Point(payload, 0, 0))
+        R = Repere(x=t, y=payload, z=payload)
+    assert t.tag is payload and s.ptA is t and R.y is payload
+    del t, s, R
+    # every instance let go of its attributes and of its class
+    assert (sys.getrefcount(payload), sys.getrefcount(Tagged), sys.getrefcount(Point)) == before
 
 
 def test_identifier_text():
