@@ -286,6 +286,25 @@ def test_points_frames_and_segments_hold_their_attributes_only():
     assert (sys.getrefcount(payload), sys.getrefcount(Tagged), sys.getrefcount(Point)) == before
 
 
+@pytest.mark.parametrize("make", [DLL, lambda: ID("N1")])
+def test_cycles_through_dofs_and_identifiers_are_collected(make):
+    import gc
+    import weakref
+
+    class Box:
+        pass
+
+    obj, box = make(), Box()
+    obj.tag = box  # a further attribute
+    box.back = obj
+    if isinstance(obj, DLL):
+        obj.u = box  # and a field
+    gone = weakref.ref(box)
+    del obj, box
+    gc.collect()
+    assert gone() is None
+
+
 def test_identifier_text():
     assert str(ID("N12")) == "N12" and str(ID(7)) == "7"
 

@@ -4,7 +4,6 @@
 #include "common/errors.hpp"
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
-#include "common/record_class.hpp"
 #include "geometrie/objects.hpp"
 
 namespace brantel::geometrie {
@@ -51,7 +50,7 @@ void bind_repere(py::module_& m) {
                [](py::handle self, Args a) {
                    const Keys& k = keys();
                    const Axes axes = build_axes(a[0], a[1], a[2]);
-                   set_all(self, {{k.x, axes.x}, {k.y, axes.y}, {k.z, axes.z}});
+                   assign(self, classes().Repere, {{k.x, axes.x}, {k.y, axes.y}, {k.z, axes.z}});
                    return py::none();
                });
     add_method(
@@ -81,7 +80,7 @@ void bind_segment(py::module_& m) {
     classes().Segment = cls;
     add_method(cls, "__init__", {param("ptA"), param("ptB")}, [](py::handle self, Args a) {
         const Keys& k = keys();
-        set_all(self, {{k.ptA, a[0]}, {k.ptB, a[1]}});
+        assign(self, classes().Segment, {{k.ptA, a[0]}, {k.ptB, a[1]}});
         return py::none();
     });
     const char* rep_doc =

@@ -21,7 +21,15 @@ bool is_a(py::handle obj, py::handle cls) {
     return PyObject_TypeCheck(obj.ptr(), reinterpret_cast<PyTypeObject*>(cls.ptr()));
 }
 
-void set_all(py::handle obj, std::initializer_list<Attribute> attributes) {
+void assign(py::handle obj, py::handle cls, std::initializer_list<Attribute> attributes) {
+    if (PyObject** field = fields_of_exact(obj, cls)) {
+        for (const auto& [key, value] : attributes) {
+            PyObject* old = *field;
+            *field++ = value.inc_ref().ptr();
+            Py_XDECREF(old);
+        }
+        return;
+    }
     for (const auto& [key, value] : attributes) set_attr(obj, key, value);
 }
 
@@ -30,7 +38,7 @@ py::object instance(py::handle cls, std::initializer_list<Attribute> attributes)
     auto* type = reinterpret_cast<PyTypeObject*>(cls.ptr());
     py::object obj = py::reinterpret_steal<py::object>(type->tp_new(type, no_arguments, nullptr));
     if (!obj) throw py::error_already_set();
-    set_all(obj, attributes);
+    assign(obj, cls, attributes);
     return obj;
 }
 
@@ -42,6 +50,8 @@ py::object make_point(py::handle x, py::handle y, py::handle z) {
 py::object make_point(const Vec3& v) { return make_point(py::float_(v.x), py::float_(v.y), py::float_(v.z)); }
 
 Vec3 vec_of(py::handle p) {
+    if (PyObject** c = fields_of_exact(p, classes().Point); c && c[0] && c[1] && c[2])
+        return {as_double(c[0]), as_double(c[1]), as_double(c[2])};
     const Keys& k = keys();
     return {as_double(get_attr(p, k.x)), as_double(get_attr(p, k.y)), as_double(get_attr(p, k.z))};
 }

@@ -1,6 +1,7 @@
-// The classes of module geometrie and what its binding files share. Points, frames and segments
-// are made by the hundred thousand in a frame model: they are record classes (fixed attributes,
-// no dict, outside the collector). ID and DLL take further attributes: class-statement classes.
+// The classes of module geometrie and what its binding files share. Their objects are made by
+// the hundred thousand in a frame model: they are record classes, plain C++ objects with fixed
+// attributes. Points, frames and segments take no others and stay outside the collector; ID and
+// DLL take further attributes, as the frame models may number or tag them.
 #pragma once
 #include <pybind11/pybind11.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/attributes.hpp"
+#include "common/record_class.hpp"
 #include "geometry/frame.hpp"
 
 namespace brantel::geometrie {
@@ -32,9 +34,11 @@ const Keys& keys();
 using Attribute = std::pair<py::handle, py::handle>;
 // isinstance(obj, cls).
 bool is_a(py::handle obj, py::handle cls);
-// Sets the attributes in the order given (the order vars() shows).
-void set_all(py::handle obj, std::initializer_list<Attribute> attributes);
-// A new instance of cls with the attributes given, made as cls.__new__(cls) makes it: the
+// Sets every field of an instance of the record class cls, the attributes given in field order:
+// in place for an instance of cls itself, by setattr for a subclass instance (whose properties
+// must be heard).
+void assign(py::handle obj, py::handle cls, std::initializer_list<Attribute> attributes);
+// A new instance of cls with its fields given in order, made as cls.__new__(cls) makes it: the
 // results of the operators, whose attributes are known, skip __init__.
 py::object instance(py::handle cls, std::initializer_list<Attribute> attributes);
 

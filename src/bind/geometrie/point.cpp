@@ -2,7 +2,6 @@
 // every coordinate is a float), lengths, projection and changes of frame in floats.
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
-#include "common/record_class.hpp"
 #include "geometrie/objects.hpp"
 
 namespace brantel::geometrie {
@@ -15,6 +14,10 @@ struct Coordinates {
 };
 
 Coordinates coordinates(py::handle p) {
+    if (PyObject** c = fields_of_exact(p, classes().Point); c && c[0] && c[1] && c[2]) {
+        const auto borrow = [](PyObject* o) { return py::reinterpret_borrow<py::object>(o); };
+        return {borrow(c[0]), borrow(c[1]), borrow(c[2])};
+    }
     const Keys& k = keys();
     return {get_attr(p, k.x), get_attr(p, k.y), get_attr(p, k.z)};
 }
@@ -81,7 +84,7 @@ void bind_point(py::module_& m) {
     classes().Point = cls;
     add_method(cls, "__init__", {param("x"), param("y"), param("z")}, [](py::handle self, Args a) {
         const Keys& k = keys();
-        set_all(self, {{k.x, a[0]}, {k.y, a[1]}, {k.z, a[2]}});
+        assign(self, classes().Point, {{k.x, a[0]}, {k.y, a[1]}, {k.z, a[2]}});
         return py::none();
     });
     add_method(cls, "__iter__", {}, [](py::handle self, Args) -> py::object {
@@ -123,7 +126,8 @@ void bind_point(py::module_& m) {
             const Vec3 v = vec_of(self);
             if (!geometry::is_null(v)) {  // a null vector has no direction to keep
                 const Vec3 u = geometry::normalized(v);
-                set_all(self, {{k.x, py::float_(u.x)}, {k.y, py::float_(u.y)}, {k.z, py::float_(u.z)}});
+                assign(self, classes().Point,
+                       {{k.x, py::float_(u.x)}, {k.y, py::float_(u.y)}, {k.z, py::float_(u.z)}});
             }
             return py::none();
         },
