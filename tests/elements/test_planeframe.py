@@ -343,3 +343,28 @@ def test_a_zero_length_beam_names_itself_and_its_nodes():
     with pytest.raises(ValueError) as raised:
         Poutre(A, B, "P7")
     assert str(raised.value) == "beam 'P7' has zero length: its nodes 'N1' and 'N2' stand at the same point"
+
+
+def test_nodes_make_their_relations_with_the_written_calls(monkeypatch):
+    calls = []
+
+    def recording(*args, **kwargs):
+        calls.append((args, kwargs))
+        return DLL(*args, **kwargs)
+
+    n = Noeud(Point(0, 0, 0), "N")
+    monkeypatch.setattr(pf, "DLL", recording)
+    n.setAppuis([True, False, False], [0, 2.0, 0])
+    n.setForce([1.0, 2.0, 3.0])
+    n.setDep([0.1, 0.2, 0.3])
+    Noeud(Point(0, 0, 0))
+    assert calls == [
+        ((1, 0, 0), {}), ((0, 1, 0), {}), ((2.0, 1, 0), {}), ((0, 1, 0), {}),
+        ((), {"c": 1.0}), ((), {"c": 2.0}), ((), {"c": 3.0}),
+        ((), {"a": 1, "b": 0, "c": 0.1}), ((), {"a": 1, "b": 0, "c": 0.2}), ((), {"a": 1, "b": 0, "c": 0.3}),
+        ((), {}), ((), {}), ((), {}),
+    ]
+    # the literals are ints, as written
+    literal_types = [tuple(map(type, args)) for args, _ in calls[:4]]
+    assert literal_types == [(int, int, int), (int, int, int), (float, int, int), (int, int, int)]
+    assert {(type(k["a"]), type(k["b"])) for _, k in calls[7:10]} == {(int, int)}

@@ -27,6 +27,24 @@ const Keys& keys() {
     return k;
 }
 
+py::object call(py::handle f, std::initializer_list<py::handle> positional,
+                std::initializer_list<py::handle> named, py::handle keywords) {
+    PyObject* args[8];  // the longest call passes three
+    std::size_t n = 0;
+    for (py::handle h : positional) args[n++] = h.ptr();
+    for (py::handle h : named) args[n++] = h.ptr();
+    PyObject* result = PyObject_Vectorcall(f.ptr(), args, positional.size(), keywords.ptr());
+    if (!result) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(result);
+}
+
+py::handle keyword_names(std::initializer_list<const char*> names) {
+    py::tuple t(names.size());
+    std::size_t k = 0;
+    for (const char* name : names) t[k++] = interned(name);
+    return t.release();
+}
+
 double number(py::handle v) {
     if (py::isinstance<py::array>(v)) {
         py::array a = py::reinterpret_borrow<py::array>(v);

@@ -8,6 +8,15 @@ namespace brantel::planeframe {
 
 namespace {
 
+// The int literals of the written calls, DLL(1, 0, 0) and the like.
+struct Literals {
+    py::handle zero, one;
+};
+const Literals& literals() {
+    static const Literals l{py::int_(0).release(), py::int_(1).release()};
+    return l;
+}
+
 // ddls[i] = ddls[i] + relation: the current object on the left, the new relation on the right.
 void add_relation(const py::object& ddls, Py_ssize_t i, const py::object& relation) {
     py::int_ at(i);
@@ -85,9 +94,9 @@ void define_noeud(py::module_& m) {
                        set_attr(self, keys().deg, py::int_(3));
                        py::list ddls;
                        for (Py_ssize_t i = 0, n = range_of(get_attr(self, keys().deg)); i < n; ++i)
-                           ddls.append(names().DLL.get()());
+                           ddls.append(call(names().DLL.get(), {}));
                        set_attr(self, keys().ddls, ddls);
-                       set_attr(self, keys().id, names().ID.get()(a[1]));
+                       set_attr(self, keys().id, call(names().ID.get(), {a[1]}));
                        return py::none();
                    });
     add_def_method(
@@ -101,8 +110,9 @@ void define_noeud(py::module_& m) {
                 py::int_ at(i);
                 const int blocked = PyObject_IsTrue(py::object(a[0][at]).ptr());
                 if (blocked < 0) throw py::error_already_set();
-                if (blocked) add_relation(ddls, i, names().DLL.get()(1, 0, 0));
-                add_relation(ddls, i, names().DLL.get()(py::object(a[1][at]), 1, 0));
+                const auto& [zero, one] = literals();
+                if (blocked) add_relation(ddls, i, call(names().DLL.get(), {one, zero, zero}));
+                add_relation(ddls, i, call(names().DLL.get(), {py::object(a[1][at]), one, zero}));
             }
             return py::none();
         },
@@ -111,7 +121,10 @@ void define_noeud(py::module_& m) {
         cls, "setForce", {param("force")},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
             add_to_dofs(self, a[0], "Vecteur force de taille insuffisante",
-                        [](py::handle force) { return names().DLL.get()(py::arg("c") = force); });
+                        [](py::handle force) {
+                            static const py::handle c = keyword_names({"c"});
+                            return call(names().DLL.get(), {}, {force}, c);
+                        });
             return py::none();
         },
         "Application d'une force à un noeud");
@@ -119,7 +132,8 @@ void define_noeud(py::module_& m) {
         cls, "setDep", {param("dep")},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
             add_to_dofs(self, a[0], "Vecteur force de taille insuffisante", [](py::handle dep) {
-                return names().DLL.get()(py::arg("a") = 1, py::arg("b") = 0, py::arg("c") = dep);
+                static const py::handle abc = keyword_names({"a", "b", "c"});
+                return call(names().DLL.get(), {}, {literals().one, literals().zero, dep}, abc);
             });
             return py::none();
         },

@@ -99,7 +99,8 @@ py::object loc2GL(py::handle self, py::handle k) {
 py::object element_frame(py::handle self, py::handle A, py::handle B) {
     py::object axis = get_attr(B, keys().point) - get_attr(A, keys().point);
     try {
-        return names().Repere.get()(py::arg("x") = axis);
+        static const py::handle x = keyword_names({"x"});
+        return call(names().Repere.get(), {}, {axis}, x);
     } catch (py::error_already_set& e) {
         if (!e.matches(PyExc_ValueError) || !names().Repere.still_native() ||
             !geometry::is_null(point_values(axis)))
@@ -139,7 +140,7 @@ void define_poutre(py::module_& m) {
                    py::object AB = get_attr(a[0], k.point) - get_attr(a[1], k.point);
                    set_attr(self, k.L, get_attr(AB, k.norme)());
                    set_attr(self, k.sol, py::list());
-                   set_attr(self, k.id, names().ID.get()(a[2]));
+                   set_attr(self, k.id, call(names().ID.get(), {a[2]}));
                    set_attr(self, k.repere, element_frame(self, a[0], a[1]));
                    return py::none();
                });
