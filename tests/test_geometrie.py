@@ -1,4 +1,6 @@
+import inspect
 import math
+import sys
 
 import numpy as np
 import pytest
@@ -29,6 +31,43 @@ def test_exported_names():
     import logging
 
     assert g.np is np and g.logging is logging
+
+
+@pytest.mark.parametrize(
+    "obj, expected",
+    [
+        (Point, "(x, y, z)"),
+        (Segment, "(ptA, ptB)"),
+        (Repere, "(x=None, y=None, z=None)"),
+        (ID, "(name)"),
+        (DLL, "(a=0, b=1, c=0)"),
+        (Point.passage, "(self, A=None, B=None)"),
+        (Point(1, 2, 3).project, "(q)"),
+        (Repere.rotate, "(self, axis, angle, degres=True)"),
+        (Segment.len, "(self)"),
+    ],
+)
+def test_classes_and_methods_show_their_parameters(obj, expected):
+    assert str(inspect.signature(obj)) == expected
+
+
+@pytest.mark.parametrize(
+    "call, message",
+    [
+        (lambda: Point(1), "Point.__init__() missing 2 required positional arguments: 'y' and 'z'"),
+        (lambda: Point(1, 2, 3, 4), "Point.__init__() takes 4 positional arguments but 5 were given"),
+        (lambda: Point(1, 2, z=3, w=4), "Point.__init__() got an unexpected keyword argument 'w'"),
+        (lambda: Segment(Point(0, 0, 0)), "Segment.__init__() missing 1 required positional argument: 'ptB'"),
+        (lambda: Repere(1, x=2), "Repere.__init__() got multiple values for argument 'x'"),
+        (lambda: ID(), "ID.__init__() missing 1 required positional argument: 'name'"),
+        (lambda: DLL(1, 0, 0, 0), "DLL.__init__() takes from 1 to 4 positional arguments but 5 were given"),
+        (lambda: Point(1, 2, 3).passage(C=1), "Point.passage() got an unexpected keyword argument 'C'"),
+    ],
+)
+def test_wrong_calls_raise_the_interpreters_type_error(call, message):
+    with pytest.raises(TypeError) as raised:
+        call()
+    assert str(raised.value) == message
 
 
 @pytest.mark.parametrize(
@@ -220,8 +259,50 @@ def test_segment_subclass_initialised_through_segment_init():
         def __init__(self):
             pass
 
-    with pytest.raises(TypeError):
-        Forgetful()
+    with pytest.raises(AttributeError):  # as with any class: no ptA before Segment.__init__
+        Forgetful().len()
+
+
+def test_points_frames_and_segments_hold_their_attributes_only():
+    p = Point(1, 2, 3)
+    with pytest.raises(AttributeError):
+        p.w = 0
+    with pytest.raises(AttributeError):
+        Segment.__new__(Segment).ptA  # nothing before __init__
+
+    class Tagged(Point):  # a subclass takes further attributes, as any class does
+        pass
+
+    payload = object()
+    before = sys.getrefcount(payload), sys.getrefcount(Tagged), sys.getrefcount(Point)
+    for _ in range(100):
+        t = Tagged(payload, payload, payload)
+        t.tag = payload
+        s = Segment(t, Point(payload, 0, 0))
+        R = Repere(x=t, y=payload, z=payload)
+    assert t.tag is payload and s.ptA is t and R.y is payload
+    del t, s, R
+    # every instance let go of its attributes and of its class
+    assert (sys.getrefcount(payload), sys.getrefcount(Tagged), sys.getrefcount(Point)) == before
+
+
+@pytest.mark.parametrize("make", [DLL, lambda: ID("N1")])
+def test_cycles_through_dofs_and_identifiers_are_collected(make):
+    import gc
+    import weakref
+
+    class Box:
+        pass
+
+    obj, box = make(), Box()
+    obj.tag = box  # a further attribute
+    box.back = obj
+    if isinstance(obj, DLL):
+        obj.u = box  # and a field
+    gone = weakref.ref(box)
+    del obj, box
+    gc.collect()
+    assert gone() is None
 
 
 def test_identifier_text():

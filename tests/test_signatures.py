@@ -142,7 +142,7 @@ MODULES = [
     "brantel.section.lois", "brantel.section.integration", "brantel.section.cara", "brantel.prec.multispan",
     "brantel.prec.trace", "brantel.eqsys", "brantel.elements.planeframe", "brantel.modele",
     "brantel.elements.cable", "brantel.Slosh.tankwave", "brantel.tabread", "brantel.donnees.enveloppe",
-    "brantel.mvent", "brantel.veltra",
+    "brantel.mvent", "brantel.veltra", "brantel.geometrie",
 ]
 
 

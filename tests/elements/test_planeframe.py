@@ -275,3 +275,96 @@ def test_defaults_are_the_shared_objects_of_plain_defs():
     assert str(inspect.signature(Noeud)) == "(point, name='', repere=%r)" % frame
     with pytest.raises(TypeError, match=r"^Noeud.__init__\(\) missing 1 required positional argument: 'point'$"):
         Noeud()
+
+
+def written_dof_loop(values, deg):
+    """The nodes' written loop over their DOFs: the length check, then range(self.deg)."""
+    if len(values) < deg:
+        raise Exception("Vecteur de taille insuffisante")
+    return list(range(deg))
+
+
+@pytest.mark.parametrize("deg", [3.0, "3", None])
+@pytest.mark.parametrize("method, args", [
+    ("setForce", ([1.0, 2.0, 3.0],)),
+    ("setDep", ([0.0, 0.0, 0.0],)),
+    ("setAppuis", ()),
+])
+def test_a_deg_that_range_refuses_raises_the_interpreters_type_error(deg, method, args):
+    with pytest.raises(TypeError) as expected:
+        written_dof_loop([0, 0, 0], deg)
+    n = Noeud(Point(0, 0, 0))
+    before = list(n.ddls)
+    n.deg = deg
+    with pytest.raises(TypeError) as got:
+        getattr(n, method)(*args)
+    assert str(got.value) == str(expected.value)
+    assert n.ddls == before
+
+
+def test_a_deg_with_index_is_counted_as_range_counts_it():
+    n = Noeud(Point(0, 0, 0))
+    n.deg = np.int64(2)
+    n.setForce([1.0, 2.0])
+    assert [relation(d) for d in n.ddls] == [(0, 1, 1.0), (0, 1, 2.0), (0, 1, 0)]
+
+
+@pytest.mark.parametrize("value", [np.array([[1 + 2j]]), np.array(["1.0"]), np.array([None])])
+def test_report_numbers_inside_one_element_arrays_are_real_numbers(value):
+    n = Noeud(Point(0, 0, 0), "N")
+    for d in n.ddls:
+        d.u = d.f = np.matrix([[0.0]])
+    n.ddls[2].f = value
+    with pytest.raises(TypeError):
+        str(n)
+
+
+@pytest.mark.parametrize("length, shear", [(1e-120, 0), (1e-108, 0), (1e-160, 0), (1e-120, 5 / 6)])
+def test_a_beam_whose_powers_of_L_underflow_divides_by_zero(length, shear):
+    with pytest.raises(ZeroDivisionError):
+        12 * 1.0 * 1.0 / length**3  # the written row 1; L itself is not zero
+    assert length != 0
+    p = beam(0, 0, length, 0, 1.0, 1.0, 1.0, shear, 0.2)
+    assert p.L > 0
+    for method in ("kelem", "KelemGL", "calcSol"):
+        with pytest.raises(ZeroDivisionError):
+            getattr(p, method)()
+
+
+def test_a_short_beam_whose_powers_stay_finite_keeps_the_written_values():
+    L = 1e-100
+    K = beam(0, 0, L, 0, 1.0, 1.0, 1.0).kelem()
+    assert K[1][1] == 12 * 1.0 / L**3 and K[1][2] == 6 * 1.0 / L**2 and K[0][0] == 1.0 * 1.0 / L
+    assert np.isfinite(K).all()
+
+
+def test_a_zero_length_beam_names_itself_and_its_nodes():
+    A, B = Noeud(Point(1, 2, 0), "N1"), Noeud(Point(1.0, 2.0, 0.0), "N2")
+    with pytest.raises(ValueError) as raised:
+        Poutre(A, B, "P7")
+    assert str(raised.value) == "beam 'P7' has zero length: its nodes 'N1' and 'N2' stand at the same point"
+
+
+def test_nodes_make_their_relations_with_the_written_calls(monkeypatch):
+    calls = []
+
+    def recording(*args, **kwargs):
+        calls.append((args, kwargs))
+        return DLL(*args, **kwargs)
+
+    n = Noeud(Point(0, 0, 0), "N")
+    monkeypatch.setattr(pf, "DLL", recording)
+    n.setAppuis([True, False, False], [0, 2.0, 0])
+    n.setForce([1.0, 2.0, 3.0])
+    n.setDep([0.1, 0.2, 0.3])
+    Noeud(Point(0, 0, 0))
+    assert calls == [
+        ((1, 0, 0), {}), ((0, 1, 0), {}), ((2.0, 1, 0), {}), ((0, 1, 0), {}),
+        ((), {"c": 1.0}), ((), {"c": 2.0}), ((), {"c": 3.0}),
+        ((), {"a": 1, "b": 0, "c": 0.1}), ((), {"a": 1, "b": 0, "c": 0.2}), ((), {"a": 1, "b": 0, "c": 0.3}),
+        ((), {}), ((), {}), ((), {}),
+    ]
+    # the literals are ints, as written
+    literal_types = [tuple(map(type, args)) for args, _ in calls[:4]]
+    assert literal_types == [(int, int, int), (int, int, int), (float, int, int), (int, int, int)]
+    assert {(type(k["a"]), type(k["b"])) for _, k in calls[7:10]} == {(int, int)}

@@ -4,8 +4,6 @@
 
 namespace brantel {
 
-namespace {
-
 // The class attribute __signature__: inspect.signature(cls) and help(cls) skip an __init__ that
 // is a builtin function, so the class reports its __init__'s parameters (self dropped) itself.
 // For an instance, or a subclass whose __init__ is not ours, it gives None and inspect carries on
@@ -28,8 +26,6 @@ py::object init_signature() {
     }();
     return py::reinterpret_borrow<py::object>(descriptor);
 }
-
-}  // namespace
 
 py::object make_class(py::module_& m, const char* name, py::tuple bases, const char* doc) {
     py::dict ns;

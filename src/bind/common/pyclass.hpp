@@ -24,6 +24,11 @@ using MethodBody = std::function<py::object(py::handle self, const std::vector<p
 py::object make_class(py::module_& m, const char* name, py::tuple bases = py::tuple(),
                       const char* doc = nullptr);
 
+// The descriptor every class of the package holds as __signature__: the parameters of the
+// class's own __init__ (self dropped), None for an instance or for a subclass with an __init__
+// of its own.
+py::object init_signature();
+
 // Adds method `name` to `cls` and returns the function object, so that a caller can tell
 // whether an instance still uses it. `doc` is the exact docstring (none when null). C++
 // exceptions leave the method as the interpreter's exceptions, through pybind11's translators.

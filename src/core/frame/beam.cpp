@@ -5,21 +5,23 @@
 namespace brantel::frame {
 
 std::optional<Mat6> kelem(const Section& s, double L) {
-    if (L == 0.0) return std::nullopt;
+    // The divisors as the formulas form them: L² and L³ underflow to zero for a short beam.
+    const double L2 = std::pow(L, 2.0), L3 = std::pow(L, 3.0);
+    if (L == 0.0 || L2 == 0.0 || L3 == 0.0) return std::nullopt;
     const double r = s.E * s.I;
     double phi = 0.0;
     if (s.k != 0.0) {
         const double nu1 = 2 * (1 + s.nu);
         if (nu1 == 0.0) return std::nullopt;
         const double G = s.E / nu1;
-        const double den = s.k * s.S * G * std::pow(L, 2.0);
+        const double den = s.k * s.S * G * L2;
         if (den == 0.0) return std::nullopt;
         phi = 12 * s.E * s.I / den;
     }
     if (phi + 1 == 0.0) return std::nullopt;  // a negative shear area can reach it
     const double fac = 1 / (phi + 1);
     const double ax = s.S * s.E / L;
-    const double t = 12 * r / std::pow(L, 3.0), m = 6 * r / std::pow(L, 2.0);
+    const double t = 12 * r / L3, m = 6 * r / L2;
     const double d = (4 + phi) * r / L, o = (2 - phi) * r / L;
     const Mat6 bending = {0, 0,  0,  0, 0,  0,   //
                           0, t,  m,  0, -t, m,   //

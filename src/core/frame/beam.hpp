@@ -16,8 +16,9 @@ struct Section {
     double E, I, S, k, nu;  // modulus, second moment, area, shear coefficient (0: no shear), Poisson
 };
 
-// Local stiffness for length L; empty when a divisor vanishes (L = 0, or with shear S·G = 0,
-// nu = -1 or phi = -1). Shear deformation softens bending only: the axial terms stay ±S·E/L.
+// Local stiffness for length L; empty when a divisor vanishes (L, L² or L³ = 0, the powers
+// underflowing for a very short beam, or with shear S·G = 0, nu = -1 or phi = -1). Shear
+// deformation softens bending only: the axial terms stay ±S·E/L.
 std::optional<Mat6> kelem(const Section& s, double L);
 
 // Cosine and sine of the angle that turns a node's x axis onto the element axis (both unit):

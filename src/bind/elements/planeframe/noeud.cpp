@@ -8,40 +8,69 @@ namespace brantel::planeframe {
 
 namespace {
 
+// The int literals of the written calls, DLL(1, 0, 0) and the like.
+struct Literals {
+    py::handle zero, one;
+};
+const Literals& literals() {
+    static const Literals l{py::int_(0).release(), py::int_(1).release()};
+    return l;
+}
+
 // ddls[i] = ddls[i] + relation: the current object on the left, the new relation on the right.
-void add_relation(const py::object& ddls, int i, const py::object& relation) {
+void add_relation(const py::object& ddls, Py_ssize_t i, const py::object& relation) {
     py::int_ at(i);
     py::object current = ddls[at];
     ddls[at] = current + relation;
 }
 
-// The same for every i < deg, once the lengths are checked.
-void add_to_dofs(py::handle self, const std::function<py::object(int)>& relation) {
-    py::object ddls = self.attr("ddls");
-    const int deg = self.attr("deg").cast<int>();
-    for (int i = 0; i < deg; ++i) add_relation(ddls, i, relation(i));
+// `len(v) < self.deg`, as written: deg compared as it stands (a float compares, a text raises
+// the interpreter's TypeError).
+bool shorter(py::handle v, py::handle deg) {
+    py::int_ length(py::len(v));
+    const int lt = PyObject_RichCompareBool(length.ptr(), deg.ptr(), Py_LT);
+    if (lt < 0) throw py::error_already_set();
+    return lt != 0;
 }
 
-void need_length(py::handle v, int deg, const char* message) {
-    if (static_cast<py::ssize_t>(py::len(v)) < deg) raise(PyExc_Exception, message);
+// `range(self.deg)`: the count as range takes it, an int or an object with __index__ (a float
+// raises the interpreter's TypeError).
+Py_ssize_t range_of(py::handle deg) {
+    py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(deg.ptr()));
+    if (!index) throw py::error_already_set();
+    const Py_ssize_t n = PyLong_AsSsize_t(index.ptr());
+    if (n == -1 && PyErr_Occurred()) throw py::error_already_set();
+    return n;
+}
+
+// ddls[i] = ddls[i] + relation(i) for i in range(deg), once `len(values) < deg` is checked.
+void add_to_dofs(py::handle self, py::handle values, const char* message,
+                 const std::function<py::object(py::handle)>& relation) {
+    py::object deg = get_attr(self, keys().deg);
+    if (shorter(values, deg)) raise(PyExc_Exception, message);
+    py::object ddls = get_attr(self, keys().ddls);
+    for (Py_ssize_t i = 0, n = range_of(deg); i < n; ++i)
+        add_relation(ddls, i, relation(values[py::int_(i)]));
 }
 
 std::string report(py::handle self) {
-    py::object ddls = self.attr("ddls");
-    std::string text = "NOEUD " + py::str(self.attr("id")).cast<std::string>() + "\n   " +
-                       py::str(self.attr("point")).cast<std::string>() + "\n";
+    const Keys& k = keys();
+    py::object ddls = get_attr(self, k.ddls);
+    std::string text = "NOEUD " + py::str(get_attr(self, k.id)).cast<std::string>() + "\n   " +
+                       py::str(get_attr(self, k.point)).cast<std::string>() + "\n";
     double u[3], f[3];
     for (int i = 0; i < 3; ++i) {
         py::object d = ddls[py::int_(i)];
-        u[i] = number(d.attr("u"));
-        f[i] = number(d.attr("f") + d.attr("ra"));
+        u[i] = number(get_attr(d, k.u));
+        f[i] = number(get_attr(d, k.f) + get_attr(d, k.ra));
     }
     text += "   DX " + e12(u[0]) + "  DY " + e12(u[1]) + "  ROT" + e12(u[2]) + "  \n";
     text += "   FX " + e12(f[0]) + "  FY " + e12(f[1]) + "  MZ " + e12(f[2]) + "  \n";
     for (int i = 0; i < 3; ++i) {
         py::object d = ddls[py::int_(i)];
-        text += "   A  " + e12(number(d.attr("a"))) + "  B  " + e12(number(d.attr("b"))) + "  C  " +
-                e12(number(d.attr("c"))) + "  (" + py::str(d.attr("id")).cast<std::string>() + ")\n";
+        const auto value = [&](py::handle key) { return e12(number(get_attr(d, key))); };
+        text += "   A  " + value(k.a) + "  B  " + value(k.b) + "  C  " + value(k.c) + "  (" +
+                py::str(get_attr(d, k.id)).cast<std::string>() + ")\n";
     }
     return text;
 }
@@ -60,29 +89,30 @@ void define_noeud(py::module_& m) {
     add_def_method(cls, "__init__",
                    {param("point"), param("name", py::str("")), param("repere", default_frame)},
                    [](py::handle self, const std::vector<py::object>& a) -> py::object {
-                       self.attr("point") = a[0];
-                       self.attr("repere") = a[2].attr("normer")();
-                       self.attr("deg") = py::int_(3);
+                       set_attr(self, keys().point, a[0]);
+                       set_attr(self, keys().repere, get_attr(a[2], keys().normer)());
+                       set_attr(self, keys().deg, py::int_(3));
                        py::list ddls;
-                       const int deg = self.attr("deg").cast<int>();
-                       for (int i = 0; i < deg; ++i) ddls.append(names().DLL.get()());
-                       self.attr("ddls") = ddls;
-                       self.attr("id") = names().ID.get()(a[1]);
+                       for (Py_ssize_t i = 0, n = range_of(get_attr(self, keys().deg)); i < n; ++i)
+                           ddls.append(call(names().DLL.get(), {}));
+                       set_attr(self, keys().ddls, ddls);
+                       set_attr(self, keys().id, call(names().ID.get(), {a[1]}));
                        return py::none();
                    });
     add_def_method(
         cls, "setAppuis", {param("blocage", no_block), param("raideur", no_spring)},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
-            const int deg = self.attr("deg").cast<int>();
-            need_length(a[0], deg, "Vecteur de taille insuffisante");
-            need_length(a[1], deg, "Vecteur de taille insuffisante");
-            py::object ddls = self.attr("ddls");
-            for (int i = 0; i < deg; ++i) {
+            py::object deg = get_attr(self, keys().deg);
+            if (shorter(a[0], deg) || shorter(a[1], deg))
+                raise(PyExc_Exception, "Vecteur de taille insuffisante");
+            py::object ddls = get_attr(self, keys().ddls);
+            for (Py_ssize_t i = 0, n = range_of(deg); i < n; ++i) {
                 py::int_ at(i);
                 const int blocked = PyObject_IsTrue(py::object(a[0][at]).ptr());
                 if (blocked < 0) throw py::error_already_set();
-                if (blocked) add_relation(ddls, i, names().DLL.get()(1, 0, 0));
-                add_relation(ddls, i, names().DLL.get()(py::object(a[1][at]), 1, 0));
+                const auto& [zero, one] = literals();
+                if (blocked) add_relation(ddls, i, call(names().DLL.get(), {one, zero, zero}));
+                add_relation(ddls, i, call(names().DLL.get(), {py::object(a[1][at]), one, zero}));
             }
             return py::none();
         },
@@ -90,18 +120,20 @@ void define_noeud(py::module_& m) {
     add_method(
         cls, "setForce", {param("force")},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
-            need_length(a[0], self.attr("deg").cast<int>(), "Vecteur force de taille insuffisante");
-            add_to_dofs(self, [&](int i) { return names().DLL.get()(py::arg("c") = a[0][py::int_(i)]); });
+            add_to_dofs(self, a[0], "Vecteur force de taille insuffisante",
+                        [](py::handle force) {
+                            static const py::handle c = keyword_names({"c"});
+                            return call(names().DLL.get(), {}, {force}, c);
+                        });
             return py::none();
         },
         "Application d'une force à un noeud");
     add_method(
         cls, "setDep", {param("dep")},
         [](py::handle self, const std::vector<py::object>& a) -> py::object {
-            need_length(a[0], self.attr("deg").cast<int>(), "Vecteur force de taille insuffisante");
-            add_to_dofs(self, [&](int i) {
-                return names().DLL.get()(py::arg("a") = 1, py::arg("b") = 0,
-                                         py::arg("c") = a[0][py::int_(i)]);
+            add_to_dofs(self, a[0], "Vecteur force de taille insuffisante", [](py::handle dep) {
+                static const py::handle abc = keyword_names({"a", "b", "c"});
+                return call(names().DLL.get(), {}, {literals().one, literals().zero, dep}, abc);
             });
             return py::none();
         },

@@ -5,6 +5,7 @@
 
 #include "common/eqsys.hpp"
 #include "common/errors.hpp"
+#include "common/points.hpp"
 #include "common/pyclass.hpp"
 #include "elements/planeframe/shared.hpp"
 
@@ -24,22 +25,25 @@ Own& own() {
     return o;
 }
 
-bool uses_own(py::handle self, const char* name, py::handle function) {
-    return is_bound(self.attr(name), function);
+bool uses_own(py::handle self, py::handle name, py::handle function) {
+    return is_bound(get_attr(self, name), function);
 }
 
 Mat6 native_kelem(py::handle self) {
-    const frame::Section s{number(self.attr("E")), number(self.attr("I")), number(self.attr("S")),
-                           number(self.attr("k")), number(self.attr("nu"))};
-    const auto K = frame::kelem(s, number(self.attr("L")));
+    const Keys& k = keys();
+    const auto value = [&](py::handle key) { return number(get_attr(self, key)); };
+    const frame::Section s{value(k.E), value(k.I), value(k.S), value(k.k), value(k.nu)};
+    const auto K = frame::kelem(s, value(k.L));
     if (!K) raise(PyExc_ZeroDivisionError, "float division by zero");
     return *K;
 }
 
 Mat6 native_rotation(py::handle self) {
-    const auto axis = coords(self.attr("repere").attr("x"));
-    const auto A = frame::turn(coords(self.attr("ndA").attr("repere").attr("x")), axis);
-    const auto B = frame::turn(coords(self.attr("ndB").attr("repere").attr("x")), axis);
+    const Keys& k = keys();
+    const auto x_axis = [&](py::handle obj) { return coords(get_attr(get_attr(obj, k.repere), k.x)); };
+    const auto axis = x_axis(self);
+    const auto A = frame::turn(x_axis(get_attr(self, k.ndA)), axis);
+    const auto B = frame::turn(x_axis(get_attr(self, k.ndB)), axis);
     return frame::rotation(A, B);
 }
 
@@ -63,10 +67,11 @@ std::optional<Mat6> read6(py::handle k) {
 
 // self.<name>() as a core matrix: native while the instance uses the class's own method, else
 // what the override gives, which must be a 6 × 6 of numbers (never read as zeros).
-Mat6 matrix_of(py::handle self, const char* name, py::handle function, Mat6 (*native)(py::handle)) {
+Mat6 matrix_of(py::handle self, py::handle name, py::handle function, Mat6 (*native)(py::handle)) {
     if (uses_own(self, name, function)) return native(self);
-    auto M = read6(self.attr(name)());
-    if (!M) raise(PyExc_TypeError, std::string(name) + " must give a 6 x 6 matrix of numbers");
+    auto M = read6(get_attr(self, name)());
+    if (!M)
+        raise(PyExc_TypeError, py::str(name).cast<std::string>() + " must give a 6 x 6 matrix of numbers");
     return *M;
 }
 
@@ -77,27 +82,48 @@ py::object nodal(py::handle self, const Mat6& K) {
 
 // The matrix products themselves, numpy's errors included.
 py::object products(py::handle self, py::handle k) {
-    py::object rot = self.attr("rotation")();
+    py::object rot = get_attr(self, keys().rotation)();
     return (rot * py::reinterpret_borrow<py::object>(k)) * rot.attr("T");
 }
 
 py::object loc2GL(py::handle self, py::handle k) {
-    const bool own_rotation = uses_own(self, "rotation", own().rotation);
+    const bool own_rotation = uses_own(self, keys().rotation, own().rotation);
     const auto K = read6(k);
     if (own_rotation && K) return nodal(self, *K);
     return products(self, k);
 }
 
+// The element frame, Repere(x = point of B - point of A). Two nodes at one point leave no axis:
+// the frame's ValueError then names the beam and its nodes, which a model of thousands of
+// beams needs to find it.
+py::object element_frame(py::handle self, py::handle A, py::handle B) {
+    py::object axis = get_attr(B, keys().point) - get_attr(A, keys().point);
+    try {
+        static const py::handle x = keyword_names({"x"});
+        return call(names().Repere.get(), {}, {axis}, x);
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_ValueError) || !names().Repere.still_native() ||
+            !geometry::is_null(point_values(axis)))
+            throw;
+        const auto quoted = [](py::handle obj) {
+            return "'" + py::str(get_attr(obj, keys().id)).cast<std::string>() + "'";
+        };
+        raise(PyExc_ValueError, "beam " + quoted(self) + " has zero length: its nodes " + quoted(A) +
+                                    " and " + quoted(B) + " stand at the same point");
+    }
+}
+
 std::string report(py::handle self) {
-    py::object sol = self.attr("sol");
+    py::object sol = get_attr(self, keys().sol);
     double v[6];
     for (int i = 0; i < 6; ++i) v[i] = number(sol[py::int_(i)]);  // an empty sol: IndexError
-    const auto node = [&](const char* end) {
-        return "(NOEUD " + py::str(self.attr(end).attr("id")).cast<std::string>() + ")";
+    const Keys& k = keys();
+    const auto node = [&](py::handle end) {
+        return "(NOEUD " + py::str(get_attr(get_attr(self, end), k.id)).cast<std::string>() + ")";
     };
-    return "POUTRE " + py::str(self.attr("id")).cast<std::string>() + "\n   NXA" + e12(v[0]) + "  TYA" +
-           e12(v[1]) + "  MZA" + e12(v[2]) + "  " + node("ndA") + "\n   NXB" + e12(v[3]) + "  TYB" +
-           e12(v[4]) + "  MZB" + e12(v[5]) + "  " + node("ndB");
+    return "POUTRE " + py::str(get_attr(self, k.id)).cast<std::string>() + "\n   NXA" + e12(v[0]) + "  TYA" +
+           e12(v[1]) + "  MZA" + e12(v[2]) + "  " + node(k.ndA) + "\n   NXB" + e12(v[3]) + "  TYB" +
+           e12(v[4]) + "  MZB" + e12(v[5]) + "  " + node(k.ndB);
 }
 
 }  // namespace
@@ -108,26 +134,29 @@ void define_poutre(py::module_& m) {
 
     add_method(cls, "__init__", {param("noeudA"), param("noeudB"), param("name", py::str(""))},
                [](py::handle self, Args a) -> py::object {
-                   self.attr("ndA") = a[0];
-                   self.attr("ndB") = a[1];
-                   self.attr("L") = (a[0].attr("point") - a[1].attr("point")).attr("norme")();
-                   self.attr("sol") = py::list();
-                   self.attr("id") = names().ID.get()(a[2]);
-                   self.attr("repere") =
-                       names().Repere.get()(py::arg("x") = a[1].attr("point") - a[0].attr("point"));
+                   const Keys& k = keys();
+                   set_attr(self, k.ndA, a[0]);
+                   set_attr(self, k.ndB, a[1]);
+                   py::object AB = get_attr(a[0], k.point) - get_attr(a[1], k.point);
+                   set_attr(self, k.L, get_attr(AB, k.norme)());
+                   set_attr(self, k.sol, py::list());
+                   set_attr(self, k.id, call(names().ID.get(), {a[2]}));
+                   set_attr(self, k.repere, element_frame(self, a[0], a[1]));
                    return py::none();
                });
     add_method(cls, "setCarac",
                {param("E"), param("I"), param("S"), param("k", py::int_(0)), param("nu", py::int_(0))},
                [](py::handle self, Args a) -> py::object {
-                   const char* names[] = {"E", "I", "S", "k", "nu"};
-                   for (int i = 0; i < 5; ++i) self.attr(names[i]) = a[i];
+                   const Keys& k = keys();
+                   const py::handle names[] = {k.E, k.I, k.S, k.k, k.nu};
+                   for (int i = 0; i < 5; ++i) set_attr(self, names[i], a[i]);
                    return py::none();
                });
     add_method(cls, "getddls", {}, [](py::handle self, Args) -> py::object {
+        const Keys& k = keys();
         py::list out;
-        for (const char* end : {"ndA", "ndB"}) {
-            py::object ddls = self.attr(end).attr("ddls");
+        for (py::handle end : {k.ndA, k.ndB}) {
+            py::object ddls = get_attr(get_attr(self, end), k.ddls);
             for (int i = 0; i < 3; ++i) out.append(ddls[py::int_(i)]);
         }
         return out;
@@ -156,17 +185,17 @@ void define_poutre(py::module_& m) {
     add_method(
         cls, "KelemGL", {},
         [](py::handle self, Args) -> py::object {
-            if (uses_own(self, "loc2GL", own().loc2GL) && uses_own(self, "kelem", own().kelem)) {
+            if (uses_own(self, keys().loc2GL, own().loc2GL) && uses_own(self, keys().kelem, own().kelem)) {
                 // loc2GL's own steps on the native matrix, without a numpy round trip.
                 const Mat6 K = native_kelem(self);
-                if (uses_own(self, "rotation", own().rotation)) return nodal(self, K);
+                if (uses_own(self, keys().rotation, own().rotation)) return nodal(self, K);
                 return products(self, as_matrix(K.data(), 6, 6));
             }
-            return self.attr("loc2GL")(self.attr("kelem")());
+            return get_attr(self, keys().loc2GL)(get_attr(self, keys().kelem)());
         },
         "Matrice élémentaire dans le plan exprimée dans les degrés de liberté des noeuds extrémité");
     add_method(cls, "KgeomGL", {}, [](py::handle self, Args) -> py::object {
-        return self.attr("loc2GL")(self.attr("kelem_geo")());
+        return get_attr(self, keys().loc2GL)(get_attr(self, keys().kelem_geo)());
     });
     own().loc2GL = add_method(cls, "loc2GL", {param("k")}, [](py::handle self, Args a) {
                        return loc2GL(self, a[0]);
@@ -184,16 +213,17 @@ void define_poutre(py::module_& m) {
                          " Rotation du repère de l'élément au repère des noeuds extrémité")
                          .release();
     add_method(cls, "calcSol", {}, [](py::handle self, Args) -> py::object {
-        const Mat6 R = matrix_of(self, "rotation", own().rotation, native_rotation);
-        const Mat6 K = matrix_of(self, "kelem", own().kelem, native_kelem);
+        const Mat6 R = matrix_of(self, keys().rotation, own().rotation, native_rotation);
+        const Mat6 K = matrix_of(self, keys().kelem, own().kelem, native_kelem);
         Vec6 dep{};
-        py::object A = self.attr("ndA").attr("ddls"), B = self.attr("ndB").attr("ddls");
+        const Keys& k = keys();
+        py::object A = get_attr(get_attr(self, k.ndA), k.ddls), B = get_attr(get_attr(self, k.ndB), k.ddls);
         for (int i = 0; i < 3; ++i) {
-            dep[i] = number(A[py::int_(i)].attr("u"));
-            dep[i + 3] = number(B[py::int_(i)].attr("u"));
+            dep[i] = number(get_attr(A[py::int_(i)], k.u));
+            dep[i + 3] = number(get_attr(B[py::int_(i)], k.u));
         }
         const Vec6 sol = frame::end_forces(K, R, dep);
-        self.attr("sol") = as_matrix(sol.data(), 6, 1);
+        set_attr(self, k.sol, as_matrix(sol.data(), 6, 1));
         return py::none();
     });
     add_method(cls, "__str__", {}, [](py::handle self, Args) -> py::object { return py::str(report(self)); });
