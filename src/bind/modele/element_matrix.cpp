@@ -3,7 +3,7 @@
 
 namespace brantel::modele {
 
-ElementMatrix::ElementMatrix(py::object m, std::size_t size) : m_(std::move(m)) {
+ElementMatrix::ElementMatrix(py::object m, std::size_t size) : m_(std::move(m)), size_(size) {
     if (!py::isinstance<py::array>(m_)) return;
     py::array a = py::reinterpret_borrow<py::array>(m_);
     const char kind = a.dtype().kind();
@@ -17,6 +17,20 @@ ElementMatrix::ElementMatrix(py::object m, std::size_t size) : m_(std::move(m)) 
 double ElementMatrix::at(std::size_t a, std::size_t b) const {
     if (fast_) return dense_.data()[a * cols_ + b];
     return py::float_(m_[py::make_tuple(a, b)]).cast<double>();
+}
+
+bool ElementMatrix::symmetric() const {
+    for (std::size_t a = 0; a < size_; ++a)
+        for (std::size_t b = a + 1; b < size_; ++b)
+            if (!(at(a, b) == at(b, a))) return false;
+    return true;
+}
+
+bool ElementMatrix::identity() const {
+    for (std::size_t a = 0; a < size_; ++a)
+        for (std::size_t b = 0; b < size_; ++b)
+            if (at(a, b) != (a == b ? 1.0 : 0.0)) return false;
+    return true;
 }
 
 }  // namespace brantel::modele

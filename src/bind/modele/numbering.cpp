@@ -62,6 +62,23 @@ void number_dofs(py::list ddls, const std::vector<py::list>& dofs) {
             if (index.find(d) < 0) index.append(d);
 }
 
+namespace {
+
+py::list copy_of(py::handle list) {
+    PyObject* copy = PySequence_List(list.ptr());
+    if (!copy) throw py::error_already_set();
+    return py::reinterpret_steal<py::list>(copy);
+}
+
+}  // namespace
+
+Snapshot snapshot(py::handle model) {
+    Snapshot s{copy_of(model.attr("elements")), copy_of(model.attr("ddls")), {}};
+    const DofIndex index(s.ddls);
+    s.pos = positions(index, element_dofs(s.elements));
+    return s;
+}
+
 std::vector<std::vector<int>> positions(const DofIndex& index, const std::vector<py::list>& dofs) {
     std::vector<std::vector<int>> out;
     out.reserve(dofs.size());

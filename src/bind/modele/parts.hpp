@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/eqsys.hpp"
 
 namespace brantel::modele {
 namespace py = pybind11;
@@ -44,11 +43,15 @@ void number_dofs(py::list ddls, const std::vector<py::list>& dofs);
 // list.index raises it.
 std::vector<std::vector<int>> positions(const DofIndex& index, const std::vector<py::list>& dofs);
 
-// Calls the method named felem on every element (getattr's own errors for a name that is no
-// text or no method) and hands each entry [a, b] (a, b below the element's DOF count) to
-// add(i, j, value) with its global row and column.
-template <class Add>
-void for_each_entry(py::handle elements, py::handle felem, const std::vector<std::vector<int>>& pos, Add add);
+// What an assembly works on, taken as it starts: an element method may add elements or DOFs to
+// the model, and the assembly must neither follow them past its tables nor miss its own.
+struct Snapshot {
+    py::list elements;  // a copy of the model's list
+    py::list ddls;      // a copy of the model's list
+    std::vector<std::vector<int>> pos;  // positions(...) of every element's DOFs in ddls
+};
+Snapshot snapshot(py::handle model);
+
 
 // The entries of one element matrix, read through the buffer when it is a plain 2-d array of
 // numbers large enough, and through matrix[a, b] otherwise (numpy's IndexError included).
@@ -56,24 +59,37 @@ class ElementMatrix {
   public:
     ElementMatrix(py::object m, std::size_t size);
     double at(std::size_t a, std::size_t b) const;
+    // Whether the leading size × size block is exactly symmetric, or exactly the identity.
+    bool symmetric() const;
+    bool identity() const;
 
   private:
     py::object m_;
     py::array_t<double> dense_;
-    std::size_t cols_ = 0;
+    std::size_t size_ = 0, cols_ = 0;
     bool fast_ = false;
 };
 
-template <class Add>
-void for_each_entry(py::handle elements, py::handle felem, const std::vector<std::vector<int>>& pos,
-                    Add add) {
+// Calls the method named felem on every element of the snapshot (getattr's own errors for a name
+// that is no text or no method) and hands each one's matrix to each(element number, matrix).
+template <class Each>
+void for_each_matrix(const Snapshot& s, py::handle felem, Each each) {
     std::size_t e = 0;
-    for (py::handle elem : elements) {
-        const std::vector<int>& idx = pos[e++];
-        const ElementMatrix M(py::getattr(elem, felem)(), idx.size());
+    for (py::handle elem : s.elements) {
+        const ElementMatrix M(py::getattr(elem, felem)(), s.pos[e].size());
+        each(e++, M);
+    }
+}
+
+// The same, entry by entry: add(i, j, value) with the global row and column of each entry
+// [a, b] (a, b below the element's DOF count).
+template <class Add>
+void for_each_entry(const Snapshot& s, py::handle felem, Add add) {
+    for_each_matrix(s, felem, [&](std::size_t e, const ElementMatrix& M) {
+        const std::vector<int>& idx = s.pos[e];
         for (std::size_t a = 0; a < idx.size(); ++a)
             for (std::size_t b = 0; b < idx.size(); ++b) add(idx[a], idx[b], M.at(a, b));
-    }
+    });
 }
 
 void define_model(py::module_& m);

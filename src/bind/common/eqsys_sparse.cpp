@@ -1,0 +1,103 @@
+#include "common/eqsys_sparse.hpp"
+
+#include <pybind11/numpy.h>
+
+#include <algorithm>
+
+#include "common/eqsys.hpp"
+#include "linalg/eqsys.hpp"
+#include "linalg/fixed_free.hpp"
+#include "linalg/refine.hpp"
+
+namespace brantel {
+
+namespace {
+
+py::array_t<double> to_array(const std::vector<double>& v) {
+    py::array_t<double> a(static_cast<py::ssize_t>(v.size()));
+    std::copy(v.begin(), v.end(), a.mutable_data());
+    return a;
+}
+
+// The solution of A·x = rhs, after checking that it is one.
+std::vector<double> solve_checked(std::size_t n, const Triplets& A, bool symmetric, const std::vector<double>& rhs) {
+    const SparseLU lu(n, A, symmetric);
+    std::vector<double> x = lu.solve(rhs);
+    if (!linalg::solution_holds(A, rhs, x, [&](const std::vector<double>& r) { return lu.solve(r); }))
+        raise_singular();
+    return x;
+}
+
+}  // namespace
+
+SparseLU::SparseLU(std::size_t n, const Triplets& A, bool symmetric) {
+    const auto m = static_cast<py::ssize_t>(A.size());
+    py::array_t<int> rows(m), cols(m);
+    std::copy(A.row.begin(), A.row.end(), rows.mutable_data());
+    std::copy(A.col.begin(), A.col.end(), cols.mutable_data());
+    py::object csc = py::module_::import("scipy.sparse")
+                         .attr("coo_matrix")(py::make_tuple(to_array(A.val), py::make_tuple(rows, cols)),
+                                             py::arg("shape") = py::make_tuple(n, n))
+                         .attr("tocsc")();
+    py::object splu = py::module_::import("scipy.sparse.linalg").attr("splu");
+    try {
+        if (symmetric)
+            lu_ = splu(csc, py::arg("permc_spec") = "MMD_AT_PLUS_A", py::arg("diag_pivot_thresh") = 0.01,
+                       py::arg("options") = py::dict(py::arg("SymmetricMode") = true));
+        else
+            lu_ = splu(csc, py::arg("permc_spec") = "MMD_AT_PLUS_A");
+    } catch (py::error_already_set& err) {
+        // SuperLU reports an exactly singular factor as a RuntimeError; numpy's solve as LinAlgError.
+        if (err.matches(PyExc_RuntimeError)) raise_singular();
+        throw;
+    }
+}
+
+std::vector<double> SparseLU::solve(const std::vector<double>& rhs) const {
+    const auto x = py::array_t<double, py::array::c_style | py::array::forcecast>(lu_.attr("solve")(to_array(rhs)));
+    return std::vector<double>(x.data(), x.data() + x.size());
+}
+
+std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(const Triplets& K, const Triplets* D,
+                                                                       bool symmetric, const std::vector<double>& a,
+                                                                       const std::vector<double>& b,
+                                                                       const std::vector<double>& c) {
+    const std::size_t n = a.size();
+    const auto F = linalg::mixed_weights(a, b);
+    if (!F) raise_singular();
+    if (n == 0) return {};
+
+    std::vector<double> X, Y;
+    if (D == nullptr && symmetric) {
+        const auto s = linalg::fixed_free(K, a, b, c);
+        std::vector<double> u_f;
+        if (!s.global.empty()) u_f = solve_checked(s.global.size(), s.S, true, s.rhs);
+        linalg::fixed_free_back(s, K, a, b, c, u_f, X, Y);
+        return {std::move(X), std::move(Y)};
+    }
+
+    // G = K·diag(kw) + D·diag(dw) and H = −K·xa + D·xb, straight from the triplets.
+    const auto w = linalg::mixed_columns(*F, a, b);
+    const auto l = linalg::mixed_loads(*F, a, b, c);
+    Triplets G;
+    std::vector<double> H(n, 0.0);
+    const auto scatter = [&](const Triplets& T, const std::vector<double>& weight, const std::vector<double>& x,
+                             double sign) {
+        for (std::size_t t = 0; t < T.size(); ++t) {
+            G.add(T.row[t], T.col[t], T.val[t] * weight[T.col[t]]);
+            H[T.row[t]] += sign * T.val[t] * x[T.col[t]];
+        }
+    };
+    Triplets identity;
+    if (D == nullptr)
+        for (std::size_t i = 0; i < n; ++i) identity.add(static_cast<int>(i), static_cast<int>(i), 1.0);
+    scatter(K, w.kw, l.xa, -1.0);
+    scatter(D ? *D : identity, w.dw, l.xb, 1.0);
+    const std::vector<double> XX = solve_checked(n, G, false, H);
+    X.resize(n);
+    Y.resize(n);
+    linalg::mixed_back(*F, a, b, c, XX.data(), X.data(), Y.data());
+    return {std::move(X), std::move(Y)};
+}
+
+}  // namespace brantel

@@ -1,0 +1,41 @@
+// Whether a factorisation's solution of A·x = b is a solution at all.
+//
+// A factorisation is exact for some A + E with E of the order of rounding. One step of refinement
+// with that same factorisation, d = (A + E)⁻¹·(b − A·x), is about x's error: a tiny share of x
+// for a valid system, even an ill-conditioned one (a soft spring beside stiff members: 1e-4 at
+// stiffness ratios of 1e10), but of the order of x itself along a rigid-body mode of a singular
+// A, where only E keeps the last pivot off zero and x is rounding noise blown up (0.2 to 3 on
+// frames with no support). The pivots themselves cannot tell the two apart: a large frame's
+// rounding leaves its rigid-body pivots at 1e-11 of their columns, a valid 1 mm member beside
+// a 100 m one has pivots of 1e-13.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "linalg/triplets.hpp"
+
+namespace brantel::linalg {
+
+// The largest magnitude, or NaN when some entry is NaN.
+inline double max_abs(const std::vector<double>& v) {
+    double m = 0.0;
+    for (double x : v) {
+        if (std::isnan(x)) return x;
+        m = std::max(m, std::abs(x));
+    }
+    return m;
+}
+
+// A correction above this share of x: the solution is not one (the system is singular to
+// working precision).
+inline constexpr double kUnsolved = 1e-2;
+
+// solve(r) returns the factorisation's solution of A·d = r. x is left as solved.
+template <class Solve>
+bool solution_holds(const Triplets& A, const std::vector<double>& b, const std::vector<double>& x, Solve solve) {
+    const double scale = max_abs(x), size = max_abs(solve(residual(A, b, x)));
+    return std::isfinite(scale) && std::isfinite(size) && size <= kUnsolved * scale;
+}
+
+}  // namespace brantel::linalg
