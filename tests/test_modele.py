@@ -323,3 +323,131 @@ def test_a_node_changed_after_a_solve_solves_as_a_fresh_model(changed):
         for d, e in zip(n.ddls, f.ddls):
             assert value(d.u) == pytest.approx(value(e.u), rel=1e-12, abs=1e-15)
             assert value(d.f) == pytest.approx(value(e.f), rel=1e-12, abs=1e-9)
+
+
+class Growing:
+    """A beam whose stiffness, asked once, adds an element to the model being assembled."""
+
+    def __init__(self, beam, model, added):
+        self.beam, self.model, self.added = beam, model, added
+
+    def getddls(self):
+        return self.beam.getddls()
+
+    def KelemGL(self):
+        if self.added is not None:
+            self.model.add(self.added)
+            self.added = None
+        return self.beam.KelemGL()
+
+    def DelemGL(self):
+        return self.beam.DelemGL()
+
+    def calcSol(self):
+        return self.beam.calcSol()
+
+    def __str__(self):
+        return str(self.beam)
+
+
+@pytest.mark.parametrize("added", ["stranger", "same beam"])
+@pytest.mark.parametrize("step", ["solve_statique", "assemblage"])
+def test_elements_added_during_the_assembly_wait_for_the_next_one(added, step):
+    """An element added by an element method used to be read past the positions table (a crash):
+    the assembly runs over the elements it started with."""
+    model, nodes = cantilever([0.0, -10.0, 0.0], n=2)
+    plain, _ = cantilever([0.0, -10.0, 0.0], n=2)
+    plain.solve_statique()
+    far = Noeud(Point(9.0, 9.0, 0.0))
+    extra = Poutre(nodes[2], far) if added == "stranger" else model.elements[1]
+    extra.setCarac(E, I, S)
+    model.elements[0] = Growing(model.elements[0], model, extra)
+    if step == "assemblage":
+        model.ass_ddl_()
+        K = model.assemblage("KelemGL")
+        assert K.shape == (9, 9) and len(model.elements) == 3
+        np.testing.assert_array_equal(K, plain.assemblage("KelemGL"))
+        return
+    model.solve_statique()
+    assert len(model.elements) == 3 and len(model.ddls) == 9
+    assert [value(d.u) for d in model.ddls] == pytest.approx([value(d.u) for d in plain.ddls], rel=1e-12, abs=1e-15)
+
+
+def mechanism_free_abc():
+    """The two beams A(0,0)–B(1.3,0.7)–C(2.9,−0.4) without any support."""
+    return build([(0.0, 0.0, 1.3, 0.7, E, I, S, 0, 0), (1.3, 0.7, 2.9, -0.4, E, I, S, 0, 0)],
+                 {(0.0, 0.0): [("spring", 0.0, 10.0), ("spring", 0.0, -20.0), ("spring", 0.0, 5.0)]})[0]
+
+
+def mechanism_pinned_beam():
+    """One beam held at a single pin: it turns about it."""
+    return build([(0.0, 0.0, 2.5, 1.0, E, I, S, 0.8, 0.3)],
+                 {(0.0, 0.0): [("fix", 0.0), ("fix", 0.0), ("spring", 0.0, 0.0)],
+                  (2.5, 1.0): [("spring", 0.0, 3.0), ("spring", 0.0, -7.0), ("spring", 0.0, 0.0)]})[0]
+
+
+def mechanism_free_frame():
+    """A 30 × 8 frame whose supports were forgotten: rounding keeps its last pivots off zero."""
+    model = Modele()
+    grid = [[Noeud(Point(6.0 * j, 3.2 * i, 0.0)) for j in range(9)] for i in range(31)]
+    for row in grid[1:]:
+        row[0].setForce([12.0, -40.0, 0.0])
+    for i in range(30):
+        for j in range(9):
+            for a, b in ((grid[i][j], grid[i + 1][j]),) + (((grid[i + 1][j], grid[i + 1][j + 1]),) if j < 8 else ()):
+                p = Poutre(a, b)
+                p.setCarac(30e6, 5.4e-3, 0.36, 5 / 6, 0.2)
+                model.add(p)
+    return model
+
+
+@pytest.mark.parametrize("make", [mechanism_free_abc, mechanism_pinned_beam, mechanism_free_frame])
+def test_mechanisms_raise_singular_matrix_and_write_nothing(make):
+    model = make()
+    with pytest.raises(np.linalg.LinAlgError, match="^Singular matrix$"):
+        model.solve_statique()
+    assert all(d.u == 0.0 and d.f == 0.0 for d in model.ddls)
+    assert all(e.sol == [] for e in model.elements)
+
+
+@pytest.mark.parametrize("beams, supports", [
+    # springs of 1e-3 kN/m holding members of axial stiffness 1e9 kN/m: a ratio of 1e12
+    ([(0.0, 0.0, 1.3, 0.7, E, I, S, 0, 0), (1.3, 0.7, 2.9, -0.4, E, I, S, 0, 0)],
+     {(0.0, 0.0): [("spring", 1e-3, 10.0), ("spring", 1e-3, -20.0), ("spring", 1e-3, 5.0)]}),
+    # a 1 mm member at the support of a 100 m one
+    ([(0.0, 0.0, 0.001, 0.0, E, I, S, 0, 0), (0.001, 0.0, 100.001, 0.0, E, I, S, 0, 0)],
+     {(0.0, 0.0): [("fix", 0.0)] * 3, (100.001, 0.0): [("spring", 0.0, 10.0), ("spring", 0.0, -20.0),
+                                                       ("spring", 0.0, 5.0)]}),
+    # a 1 cm member at the tip of a 100 m one, drawn at a slope
+    ([(0.0, 0.0, 60.0, 80.0, E, I, S, 0, 0), (60.0, 80.0, 60.006, 80.008, E, I, S, 0, 0)],
+     {(0.0, 0.0): [("fix", 0.0)] * 3, (60.006, 80.008): [("spring", 0.0, 10.0), ("spring", 0.0, -20.0),
+                                                        ("spring", 0.0, 5.0)]}),
+], ids=["soft springs", "1 mm at the support of 100 m", "1 cm at the tip of 100 m"])
+def test_ill_conditioned_valid_frames_still_solve(beams, supports):
+    model, nodes = build(beams, supports)
+    model.solve_statique()
+    points, index, u, f = oracle(beams, supports)
+    got = np.array([value(d.u) for p in points for d in nodes[p].ddls])
+    np.testing.assert_allclose(got, u, rtol=1e-5, atol=1e-9 * np.abs(u).max())
+
+
+@pytest.mark.parametrize("enabled", [True, False])
+@pytest.mark.parametrize("fails", [False, True])
+def test_the_collector_setting_is_the_callers_after_a_solve(enabled, fails):
+    import gc
+
+    model, nodes = cantilever([0.0, -10.0, 0.0], n=2)
+    if fails:
+        nodes[0].ddls[0].b = 1  # the support lets go of the beam's axis
+        nodes[0].ddls[0].a = 0
+    was = gc.isenabled()
+    (gc.enable if enabled else gc.disable)()
+    try:
+        if fails:
+            with pytest.raises(np.linalg.LinAlgError):
+                model.solve_statique()
+        else:
+            model.solve_statique()
+        assert gc.isenabled() is enabled
+    finally:
+        (gc.enable if was else gc.disable)()

@@ -99,8 +99,7 @@ std::optional<Triplets> owned_D(const Snapshot& s) {
 
 // The solution without any n × n array: K summed and D owned entry by entry, as the dense
 // assembly does, held as triplets and solved by a sparse factorisation.
-std::pair<py::object, py::object> solve_sparse(py::handle self) {
-    const Snapshot s = snapshot(self);
+std::pair<py::object, py::object> solve_sparse(const Snapshot& s) {
     const std::size_t n = py::len(s.ddls);
     Triplets K;
     bool symmetric = true;
@@ -141,22 +140,36 @@ bool uses_own_steps(py::handle self) {
            is_bound(self.attr("conditionsLim"), own().conditionsLim);
 }
 
-void write_back(py::handle self, const py::object& U, const py::object& F) {
+// Every DOF's u = U[i] and f = F[i], then every element's calcSol(). row(M, i) is M[i].
+template <class Row>
+void write_back(py::handle self, const py::object& U, const py::object& F, Row row) {
     py::ssize_t i = 0;
     for (py::handle d : self.attr("ddls")) {
-        d.attr("u") = U[py::int_(i)];
-        d.attr("f") = F[py::int_(i)];
+        d.attr("u") = row(U, i);
+        d.attr("f") = row(F, i);
         ++i;
     }
     for (py::handle elem : self.attr("elements")) elem.attr("calcSol")();
 }
 
+py::object item(const py::object& M, py::ssize_t i) { return M[py::int_(i)]; }
+
+// Row i of a column numpy.matrix made by as_matrix, the 1 × 1 numpy.matrix viewing it that M[i]
+// gives, through ndarray's own indexing: numpy.matrix.__getitem__ adds a Python frame that only
+// reshapes what that returns, and matrix's __array_finalize__ already makes it 1 × 1.
+py::object own_row(const py::object& M, py::ssize_t i) {
+    static const binaryfunc subscript =
+        reinterpret_cast<PyTypeObject*>(py::module_::import("numpy").attr("ndarray").ptr())->tp_as_mapping->mp_subscript;
+    PyObject* r = subscript(M.ptr(), py::int_(i).ptr());
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
 void solve_statique(py::handle self) {
     if (uses_own_steps(self)) {
         const GcPause pause;
-        ass_ddl(self);
-        const auto [U, F] = solve_sparse(self);
-        write_back(self, U, F);
+        const auto [U, F] = solve_sparse(numbered_snapshot(self));
+        write_back(self, U, F, own_row);
     } else {
         // A rebound eqsys or an overriding subclass receives the dense matrices it expects.
         self.attr("ass_ddl_")();
@@ -164,7 +177,7 @@ void solve_statique(py::handle self) {
         py::object D = self.attr("assemblage")("DelemGL", py::arg("somme") = false);
         const py::tuple ABC = unpack(self.attr("conditionsLim")(), 3);
         const py::tuple UF = unpack(own().eqsys.get()(K, D, ABC[0], ABC[1], ABC[2]), 2);
-        write_back(self, UF[0], UF[1]);
+        write_back(self, UF[0], UF[1], item);
     }
 }
 

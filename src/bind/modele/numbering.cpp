@@ -79,6 +79,15 @@ Snapshot snapshot(py::handle model) {
     return s;
 }
 
+Snapshot numbered_snapshot(py::handle model) {
+    Snapshot s{copy_of(model.attr("elements")), py::list(), {}};
+    const std::vector<py::list> dofs = element_dofs(s.elements);
+    number_dofs(model.attr("ddls"), dofs);
+    s.ddls = copy_of(model.attr("ddls"));
+    s.pos = positions(DofIndex(s.ddls), dofs);
+    return s;
+}
+
 std::vector<std::vector<int>> positions(const DofIndex& index, const std::vector<py::list>& dofs) {
     std::vector<std::vector<int>> out;
     out.reserve(dofs.size());

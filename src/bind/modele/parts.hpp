@@ -51,6 +51,8 @@ struct Snapshot {
     std::vector<std::vector<int>> pos;  // positions(...) of every element's DOFs in ddls
 };
 Snapshot snapshot(py::handle model);
+// ass_ddl_ and the snapshot from one call of every element's getddls().
+Snapshot numbered_snapshot(py::handle model);
 
 
 // The entries of one element matrix, read through the buffer when it is a plain 2-d array of
