@@ -13,8 +13,9 @@ namespace brantel {
 
 namespace {
 
-py::array_t<double> to_array(const std::vector<double>& v) {
-    py::array_t<double> a(static_cast<py::ssize_t>(v.size()));
+template <class T>
+py::array_t<T> to_array(const std::vector<T>& v) {
+    py::array_t<T> a(static_cast<py::ssize_t>(v.size()));
     std::copy(v.begin(), v.end(), a.mutable_data());
     return a;
 }
@@ -31,14 +32,10 @@ std::vector<double> solve_checked(std::size_t n, const Triplets& A, bool symmetr
 }  // namespace
 
 SparseLU::SparseLU(std::size_t n, const Triplets& A, bool symmetric) {
-    const auto m = static_cast<py::ssize_t>(A.size());
-    py::array_t<int> rows(m), cols(m);
-    std::copy(A.row.begin(), A.row.end(), rows.mutable_data());
-    std::copy(A.col.begin(), A.col.end(), cols.mutable_data());
+    const linalg::Columns C = linalg::compress(n, A);
     py::object csc = py::module_::import("scipy.sparse")
-                         .attr("coo_matrix")(py::make_tuple(to_array(A.val), py::make_tuple(rows, cols)),
-                                             py::arg("shape") = py::make_tuple(n, n))
-                         .attr("tocsc")();
+                         .attr("csc_matrix")(py::make_tuple(to_array(C.val), to_array(C.row), to_array(C.ptr)),
+                                             py::arg("shape") = py::make_tuple(n, n));
     py::object splu = py::module_::import("scipy.sparse.linalg").attr("splu");
     try {
         if (symmetric)
