@@ -20,9 +20,12 @@ py::array_t<T> to_array(const std::vector<T>& v) {
     return a;
 }
 
-// The solution of A·x = rhs, after checking that it is one.
-std::vector<double> solve_checked(std::size_t n, const Triplets& A, bool symmetric, const std::vector<double>& rhs) {
-    const SparseLU lu(n, A, symmetric);
+// The solution of A·x = rhs, after checking that it is one. A's triplets are released once
+// compressed: the factorisation is the peak of the memory.
+std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric, const std::vector<double>& rhs) {
+    const linalg::Columns A = linalg::compress(n, T);
+    T = Triplets();
+    const SparseLU lu(A, symmetric);
     std::vector<double> x = lu.solve(rhs);
     if (!linalg::solution_holds(A, rhs, x, [&](const std::vector<double>& r) { return lu.solve(r); }))
         raise_singular();
@@ -31,10 +34,10 @@ std::vector<double> solve_checked(std::size_t n, const Triplets& A, bool symmetr
 
 }  // namespace
 
-SparseLU::SparseLU(std::size_t n, const Triplets& A, bool symmetric) {
-    const linalg::Columns C = linalg::compress(n, A);
+SparseLU::SparseLU(const linalg::Columns& A, bool symmetric) {
+    const std::size_t n = A.ptr.size() - 1;
     py::object csc = py::module_::import("scipy.sparse")
-                         .attr("csc_matrix")(py::make_tuple(to_array(C.val), to_array(C.row), to_array(C.ptr)),
+                         .attr("csc_matrix")(py::make_tuple(to_array(A.val), to_array(A.row), to_array(A.ptr)),
                                              py::arg("shape") = py::make_tuple(n, n));
     py::object splu = py::module_::import("scipy.sparse.linalg").attr("splu");
     try {
@@ -55,7 +58,7 @@ std::vector<double> SparseLU::solve(const std::vector<double>& rhs) const {
     return std::vector<double>(x.data(), x.data() + x.size());
 }
 
-std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(const Triplets& K, const Triplets* D,
+std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(Triplets K, const Triplets* D,
                                                                        bool symmetric, const std::vector<double>& a,
                                                                        const std::vector<double>& b,
                                                                        const std::vector<double>& c) {
@@ -66,10 +69,11 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(const Tri
 
     std::vector<double> X, Y;
     if (D == nullptr && symmetric) {
-        const auto s = linalg::fixed_free(K, a, b, c);
+        auto s = linalg::fixed_free(K, a, b, c);
+        K = Triplets();
         std::vector<double> u_f;
-        if (!s.global.empty()) u_f = solve_checked(s.global.size(), s.S, true, s.rhs);
-        linalg::fixed_free_back(s, K, a, b, c, u_f, X, Y);
+        if (!s.global.empty()) u_f = solve_checked(s.global.size(), std::move(s.S), true, s.rhs);
+        linalg::fixed_free_back(s, a, b, c, u_f, X, Y);
         return {std::move(X), std::move(Y)};
     }
 
@@ -77,6 +81,7 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(const Tri
     const auto w = linalg::mixed_columns(*F, a, b);
     const auto l = linalg::mixed_loads(*F, a, b, c);
     Triplets G;
+    G.reserve(K.size() + (D ? D->size() : n));
     std::vector<double> H(n, 0.0);
     const auto scatter = [&](const Triplets& T, const std::vector<double>& weight, const std::vector<double>& x,
                              double sign) {
@@ -90,7 +95,8 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(const Tri
         for (std::size_t i = 0; i < n; ++i) identity.add(static_cast<int>(i), static_cast<int>(i), 1.0);
     scatter(K, w.kw, l.xa, -1.0);
     scatter(D ? *D : identity, w.dw, l.xb, 1.0);
-    const std::vector<double> XX = solve_checked(n, G, false, H);
+    K = Triplets();
+    const std::vector<double> XX = solve_checked(n, std::move(G), false, H);
     X.resize(n);
     Y.resize(n);
     linalg::mixed_back(*F, a, b, c, XX.data(), X.data(), Y.data());

@@ -1,7 +1,7 @@
 // The mixed-relation solver on sparse matrices, for the frame model.
 //
 //   std::pair<std::vector<double>, std::vector<double>>
-//   solve_mixed_sparse(const Triplets& K, const Triplets* D, bool symmetric, a, b, c);
+//   solve_mixed_sparse(Triplets K, const Triplets* D, bool symmetric, a, b, c);
 //
 // Solves K·X = D·Y with a_i·X_i + b_i·Y_i = c_i for every i, as solve_mixed does (eqsys.hpp), with
 // K and D given as triplets (repeated positions add up) and without any n × n array. D null
@@ -22,7 +22,8 @@ namespace brantel {
 namespace py = pybind11;
 using linalg::Triplets;
 
-std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(const Triplets& K, const Triplets* D,
+// K is taken over (and released as soon as it has been used).
+std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(Triplets K, const Triplets* D,
                                                                        bool symmetric, const std::vector<double>& a,
                                                                        const std::vector<double>& b,
                                                                        const std::vector<double>& c);
@@ -33,7 +34,7 @@ class SparseLU {
     // The ordering suits the matrix: minimum degree on A + Aᵀ, with pivots kept on the diagonal
     // unless one is far below its column when A is symmetric. An exactly singular factor raises
     // numpy.linalg.LinAlgError("Singular matrix").
-    SparseLU(std::size_t n, const Triplets& A, bool symmetric);
+    explicit SparseLU(const linalg::Columns& A, bool symmetric);
     std::vector<double> solve(const std::vector<double>& rhs) const;
 
   private:

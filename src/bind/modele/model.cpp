@@ -102,6 +102,9 @@ std::optional<Triplets> owned_D(const Snapshot& s) {
 std::pair<py::object, py::object> solve_sparse(const Snapshot& s) {
     const std::size_t n = py::len(s.ddls);
     Triplets K;
+    std::size_t entries = 0;
+    for (const auto& idx : s.pos) entries += idx.size() * idx.size();
+    K.reserve(entries);
     bool symmetric = true;
     for_each_matrix(s, py::str("KelemGL"), [&](std::size_t e, const ElementMatrix& M) {
         symmetric = symmetric && M.symmetric();
@@ -118,7 +121,7 @@ std::pair<py::object, py::object> solve_sparse(const Snapshot& s) {
         c[i] = float_of(d.attr("c"));
         ++i;
     }
-    const auto [X, Y] = solve_mixed_sparse(K, D ? &*D : nullptr, symmetric, a, b, c);
+    const auto [X, Y] = solve_mixed_sparse(std::move(K), D ? &*D : nullptr, symmetric, a, b, c);
     return {as_matrix(X.data(), static_cast<py::ssize_t>(n), 1),
             as_matrix(Y.data(), static_cast<py::ssize_t>(n), 1)};
 }

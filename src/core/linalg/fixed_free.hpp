@@ -19,13 +19,14 @@ struct FixedFree {
     std::vector<double> u;     // imposed displacements of the fixed DOFs (0 on the free ones)
     Triplets S;                // K_ff + diag(a_f / b_f)
     std::vector<double> rhs;   // c_f / b_f − K_fs·u_s
+    Triplets K_s;              // the rows of K at the fixed DOFs, whose products are the reactions
 };
 
 // Callers have checked that no DOF has a_i = b_i = 0.
 inline FixedFree fixed_free(const Triplets& K, const std::vector<double>& a, const std::vector<double>& b,
                             const std::vector<double>& c) {
     const std::size_t n = a.size();
-    FixedFree s{std::vector<int>(n, -1), {}, std::vector<double>(n, 0.0), {}, {}};
+    FixedFree s{std::vector<int>(n, -1), {}, std::vector<double>(n, 0.0), {}, {}, {}};
     for (std::size_t i = 0; i < n; ++i) {
         if (b[i] == 0) {
             s.u[i] = c[i] / a[i];
@@ -35,9 +36,13 @@ inline FixedFree fixed_free(const Triplets& K, const std::vector<double>& a, con
             s.rhs.push_back(c[i] / b[i]);
         }
     }
+    s.S.reserve(K.size() + s.global.size());
     for (std::size_t t = 0; t < K.size(); ++t) {
         const int i = s.reduced[K.row[t]], j = s.reduced[K.col[t]];
-        if (i < 0) continue;
+        if (i < 0) {
+            s.K_s.add(K.row[t], K.col[t], K.val[t]);
+            continue;
+        }
         if (j >= 0)
             s.S.add(i, j, K.val[t]);
         else
@@ -51,14 +56,13 @@ inline FixedFree fixed_free(const Triplets& K, const std::vector<double>& a, con
 }
 
 // The displacements and forces of every DOF from the solved free displacements u_f.
-inline void fixed_free_back(const FixedFree& s, const Triplets& K, const std::vector<double>& a,
+inline void fixed_free_back(const FixedFree& s, const std::vector<double>& a,
                             const std::vector<double>& b, const std::vector<double>& c,
                             const std::vector<double>& u_f, std::vector<double>& u, std::vector<double>& f) {
     u = s.u;
     for (std::size_t k = 0; k < s.global.size(); ++k) u[s.global[k]] = u_f[k];
     f.assign(u.size(), 0.0);
-    for (std::size_t t = 0; t < K.size(); ++t)
-        if (s.reduced[K.row[t]] < 0) f[K.row[t]] += K.val[t] * u[K.col[t]];
+    for (std::size_t t = 0; t < s.K_s.size(); ++t) f[s.K_s.row[t]] += s.K_s.val[t] * u[s.K_s.col[t]];
     for (int i : s.global) f[i] = (c[i] - a[i] * u[i]) / b[i];
 }
 

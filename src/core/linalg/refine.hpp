@@ -33,7 +33,7 @@ inline constexpr double kUnsolved = 1e-2;
 
 // solve(r) returns the factorisation's solution of A·d = r. x is left as solved.
 template <class Solve>
-bool solution_holds(const Triplets& A, const std::vector<double>& b, const std::vector<double>& x, Solve solve) {
+bool solution_holds(const Columns& A, const std::vector<double>& b, const std::vector<double>& x, Solve solve) {
     const double scale = max_abs(x), size = max_abs(solve(residual(A, b, x)));
     return std::isfinite(scale) && std::isfinite(size) && size <= kUnsolved * scale;
 }

@@ -15,16 +15,12 @@ struct Triplets {
         val.push_back(v);
     }
     std::size_t size() const { return val.size(); }
+    void reserve(std::size_t m) {
+        row.reserve(m);
+        col.reserve(m);
+        val.reserve(m);
+    }
 };
-
-// r = b − A·x, the entries of A summed in triplet order.
-inline std::vector<double> residual(const Triplets& A, const std::vector<double>& b, const std::vector<double>& x) {
-    std::vector<double> Ax(b.size(), 0.0);
-    for (std::size_t t = 0; t < A.size(); ++t) Ax[A.row[t]] += A.val[t] * x[A.col[t]];
-    std::vector<double> r(b.size());
-    for (std::size_t i = 0; i < b.size(); ++i) r[i] = b[i] - Ax[i];
-    return r;
-}
 
 // Compressed sparse columns: column j holds rows row[ptr[j]] … row[ptr[j+1] − 1], increasing, with
 // their values; repeated triplets are summed in triplet order, as a coordinate-to-column
@@ -70,6 +66,14 @@ inline Columns compress(std::size_t n, const Triplets& T) {
         C.ptr[j + 1] = end;
     }
     return C;
+}
+
+// r = b − A·x.
+inline std::vector<double> residual(const Columns& A, const std::vector<double>& b, const std::vector<double>& x) {
+    std::vector<double> r = b;
+    for (std::size_t j = 0; j + 1 < A.ptr.size(); ++j)
+        for (int k = A.ptr[j]; k < A.ptr[j + 1]; ++k) r[A.row[k]] -= A.val[k] * x[j];
+    return r;
 }
 
 }  // namespace brantel::linalg
