@@ -20,14 +20,14 @@ py::array_t<T> to_array(const std::vector<T>& v) {
     return a;
 }
 
-// The solution of A·x = rhs, after checking that it is one. A's triplets are released once
+// The solution of A·x = rhs, refined once after checking that it is one. A's triplets are released once
 // compressed: the factorisation is the peak of the memory.
 std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric, const std::vector<double>& rhs) {
     const linalg::Columns A = linalg::compress(n, T);
     T = Triplets();
     const SparseLU lu(A, symmetric);
     std::vector<double> x = lu.solve(rhs);
-    if (!linalg::solution_holds(A, rhs, x, [&](const std::vector<double>& r) { return lu.solve(r); }))
+    if (!linalg::refine(A, rhs, x, [&](const std::vector<double>& r) { return lu.solve(r); }))
         raise_singular();
     return x;
 }

@@ -1,4 +1,5 @@
-// Whether a factorisation's solution of A·x = b is a solution at all.
+// One step of refinement of a factorisation's solution of A·x = b, and whether x is a solution
+// at all.
 //
 // A factorisation is exact for some A + E with E of the order of rounding. One step of refinement
 // with that same factorisation, d = (A + E)⁻¹·(b − A·x), is about x's error: a tiny share of x
@@ -11,6 +12,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "linalg/triplets.hpp"
@@ -31,11 +33,16 @@ inline double max_abs(const std::vector<double>& v) {
 // working precision).
 inline constexpr double kUnsolved = 1e-2;
 
-// solve(r) returns the factorisation's solution of A·d = r. x is left as solved.
+// solve(r) returns the factorisation's solution of A·d = r. When x is a solution, d is added to
+// it (the orderings that suit a sparse factorisation lose a digit that this step wins back) and
+// the result is true; otherwise x is left as it is and the result is false.
 template <class Solve>
-bool solution_holds(const Columns& A, const std::vector<double>& b, const std::vector<double>& x, Solve solve) {
-    const double scale = max_abs(x), size = max_abs(solve(residual(A, b, x)));
-    return std::isfinite(scale) && std::isfinite(size) && size <= kUnsolved * scale;
+bool refine(const Columns& A, const std::vector<double>& b, std::vector<double>& x, Solve solve) {
+    const std::vector<double> d = solve(residual(A, b, x));
+    const double scale = max_abs(x), size = max_abs(d);
+    if (!(std::isfinite(scale) && std::isfinite(size) && size <= kUnsolved * scale)) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] += d[i];
+    return true;
 }
 
 }  // namespace brantel::linalg
