@@ -401,13 +401,66 @@ def mechanism_free_frame():
     return model
 
 
+class Altered:
+    """A beam whose matrices are changed by K(matrix) and D(matrix): an element that is not a
+    plain symmetric beam, which the general factorisation takes."""
+
+    def __init__(self, beam, K=lambda m: m, D=lambda m: m):
+        self.beam, self.K, self.D = beam, K, D
+
+    def getddls(self):
+        return self.beam.getddls()
+
+    def KelemGL(self):
+        return self.K(np.array(self.beam.KelemGL(), dtype=float))
+
+    def DelemGL(self):
+        return self.D(np.array(self.beam.DelemGL(), dtype=float))
+
+    def calcSol(self):
+        return self.beam.calcSol()
+
+
+def skewed(m):
+    m[0, 1] *= 1 + 1e-15  # no longer exactly symmetric
+    return m
+
+
+def doubled_identity(m):
+    return 2 * m
+
+
+ALTERATIONS = {"plain": {}, "unsymmetric K": {"K": skewed}, "D not the identity": {"D": doubled_identity}}
+
+
+def altered(model, how):
+    model.elements[:] = [Altered(e, **ALTERATIONS[how]) for e in model.elements]
+    return model
+
+
+@pytest.mark.parametrize("how", ["unsymmetric K", "D not the identity"])
+def test_the_general_factorisation_agrees_with_the_dense_algorithm(how):
+    sparse, _ = build(FRAME, SUPPORTS)
+    altered(sparse, how).solve_statique()
+    dense, _ = build(FRAME, SUPPORTS)
+    modele.eqsys, native = (lambda *args: native(*args)), modele.eqsys
+    try:
+        altered(dense, how).solve_statique()
+    finally:
+        modele.eqsys = native
+    for d, e in zip(sparse.ddls, dense.ddls):
+        assert value(d.u) == pytest.approx(value(e.u), rel=1e-9, abs=1e-14)
+        assert value(d.f) == pytest.approx(value(e.f), rel=1e-9, abs=1e-8)
+
+
+@pytest.mark.parametrize("how", list(ALTERATIONS))
 @pytest.mark.parametrize("make", [mechanism_free_abc, mechanism_pinned_beam, mechanism_free_frame])
-def test_mechanisms_raise_singular_matrix_and_write_nothing(make):
-    model = make()
+def test_mechanisms_raise_singular_matrix_and_write_nothing(make, how):
+    model = altered(make(), how)
     with pytest.raises(np.linalg.LinAlgError, match="^Singular matrix$"):
         model.solve_statique()
     assert all(d.u == 0.0 and d.f == 0.0 for d in model.ddls)
-    assert all(e.sol == [] for e in model.elements)
+    assert all(e.beam.sol == [] for e in model.elements)
 
 
 @pytest.mark.parametrize("beams, supports", [
