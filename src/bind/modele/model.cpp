@@ -71,8 +71,7 @@ std::optional<Triplets> owned_D(const Snapshot& s) {
         if (dij == 0) dij = dij + v;
     };
     const auto own_identity = [&](const std::vector<int>& idx) {
-        for (std::size_t a = 0; a < idx.size(); ++a)
-            for (std::size_t b = 0; b < idx.size(); ++b) own(idx[a], idx[b], a == b ? 1.0 : 0.0);
+        scatter(idx, [](std::size_t a, std::size_t b) { return a == b ? 1.0 : 0.0; }, own);
     };
     bool identity = true;
     for_each_matrix(s, py::str("DelemGL"), [&](std::size_t e, const ElementMatrix& M) {
@@ -80,9 +79,7 @@ std::optional<Triplets> owned_D(const Snapshot& s) {
         if (identity)
             for (std::size_t before = 0; before < e; ++before) own_identity(s.pos[before]);
         identity = false;
-        const std::vector<int>& idx = s.pos[e];
-        for (std::size_t a = 0; a < idx.size(); ++a)
-            for (std::size_t b = 0; b < idx.size(); ++b) own(idx[a], idx[b], M.at(a, b));
+        scatter(s.pos[e], [&](std::size_t a, std::size_t b) { return M.at(a, b); }, own);
     });
     if (identity) {
         std::vector<bool> held(n, false);
@@ -108,9 +105,8 @@ std::pair<py::object, py::object> solve_sparse(const Snapshot& s) {
     bool symmetric = true;
     for_each_matrix(s, py::str("KelemGL"), [&](std::size_t e, const ElementMatrix& M) {
         symmetric = symmetric && M.symmetric();
-        const std::vector<int>& idx = s.pos[e];
-        for (std::size_t a = 0; a < idx.size(); ++a)
-            for (std::size_t b = 0; b < idx.size(); ++b) K.add(idx[a], idx[b], M.at(a, b));
+        scatter(s.pos[e], [&](std::size_t a, std::size_t b) { return M.at(a, b); },
+                [&](int i, int j, double v) { K.add(i, j, v); });
     });
     const std::optional<Triplets> D = owned_D(s);
     std::vector<double> a(n), b(n), c(n);

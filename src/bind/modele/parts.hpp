@@ -83,14 +83,18 @@ void for_each_matrix(const Snapshot& s, py::handle felem, Each each) {
     }
 }
 
-// The same, entry by entry: add(i, j, value) with the global row and column of each entry
-// [a, b] (a, b below the element's DOF count).
+// add(idx[a], idx[b], entry(a, b)) for every entry [a, b] of an element with global positions idx.
+template <class Entry, class Add>
+void scatter(const std::vector<int>& idx, Entry entry, Add add) {
+    for (std::size_t a = 0; a < idx.size(); ++a)
+        for (std::size_t b = 0; b < idx.size(); ++b) add(idx[a], idx[b], entry(a, b));
+}
+
+// for_each_matrix entry by entry: add(i, j, value) with the global row and column of each.
 template <class Add>
 void for_each_entry(const Snapshot& s, py::handle felem, Add add) {
     for_each_matrix(s, felem, [&](std::size_t e, const ElementMatrix& M) {
-        const std::vector<int>& idx = s.pos[e];
-        for (std::size_t a = 0; a < idx.size(); ++a)
-            for (std::size_t b = 0; b < idx.size(); ++b) add(idx[a], idx[b], M.at(a, b));
+        scatter(s.pos[e], [&](std::size_t a, std::size_t b) { return M.at(a, b); }, add);
     });
 }
 
