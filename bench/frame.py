@@ -4,6 +4,8 @@ algorithm.
 
     python bench/frame.py                         # 20 x 12 (with the dense transcription) and 100 x 30
     python bench/frame.py --storeys 300 --bays 60 # one frame, phases printed, one fresh process
+    python bench/frame.py --storeys 300 --bays 60 --whole  # build and solve only, nothing re-run:
+                                                  # the process to time against the peer's
 
 Phases: build (nodes, beams, setCarac, add), number (ass_ddl_ on the fresh model), the element calls
 that the assembly and the results make (getddls, KelemGL, DelemGL, calcSol: timed from Python on
@@ -11,6 +13,7 @@ the same elements, an estimate of their share of the solve), and the rest of sol
 assembly, factorisation, solve and writing the results back. bench/frame_peer.py builds the same
 frame in OpenSeesPy when it is installed."""
 import argparse
+import gc
 import resource
 import sys
 import time
@@ -86,7 +89,18 @@ def clock(call):
     return time.perf_counter() - start
 
 
-def phases(storeys, bays):
+def quiet_clock(call):
+    """clock with the collector held off, as solve_statique holds it off."""
+    enabled = gc.isenabled()
+    gc.disable()
+    try:
+        return clock(call)
+    finally:
+        if enabled:
+            gc.enable()
+
+
+def phases(storeys, bays, detail=True):
     """One frame, built and solved once as a script would: the phases and the peak memory."""
     base = peak_mib()
     t_build = clock(lambda: globals().__setitem__("_frame", build(storeys, bays)))
@@ -95,30 +109,29 @@ def phases(storeys, bays):
     t_solve = clock(model.solve_statique)
     peak = peak_mib() - base
     elements = model.elements
-    t_elements = clock(lambda: [(e.getddls(), e.KelemGL(), e.DelemGL()) for e in elements])
-    t_results = clock(lambda: [e.calcSol() for e in elements])
-    n = len(model.ddls)
-    top = grid[-1][0].ddls[0].u[0, 0]
-    print(f"frame {storeys} storeys x {bays} bays: {n} DOFs, {len(elements)} beams")
+    print(f"frame {storeys} storeys x {bays} bays: {len(model.ddls)} DOFs, {len(elements)} beams")
     print(f"  build: {t_build:.3f} s")
     print(f"  number (ass_ddl_): {t_number:.3f} s")
-    print(f"  solve_statique: {t_solve:.3f} s, of which about")
-    print(f"    element calls of the assembly (getddls, KelemGL, DelemGL): {t_elements:.3f} s")
-    print(f"    calcSol of every element: {t_results:.3f} s")
-    print(f"    numbering again, assembly, factorisation, solve, results written: "
-          f"{t_solve - t_elements - t_results:.3f} s")
+    print(f"  solve_statique: {t_solve:.3f} s")
+    if detail:
+        t_elements = quiet_clock(lambda: [(e.getddls(), e.KelemGL(), e.DelemGL()) and None for e in elements])
+        t_results = quiet_clock(lambda: [e.calcSol() for e in elements])
+        print(f"    of which about: element calls of the assembly (getddls, KelemGL, DelemGL) {t_elements:.3f} s,")
+        print(f"    calcSol of every element {t_results:.3f} s, and numbering again, assembly, factorisation,")
+        print(f"    solve and the results written {t_solve - t_elements - t_results:.3f} s")
     print(f"  build + solve: {t_build + t_number + t_solve:.3f} s")
     print(f"  peak resident memory above the imports: {peak:.0f} MiB")
-    print(f"  top-left horizontal displacement: {top:.9e}")
+    print(f"  top-left horizontal displacement: {grid[-1][0].ddls[0].u[0, 0]:.9e}")
     return model, t_solve
 
 
 parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
 parser.add_argument("--storeys", type=int)
 parser.add_argument("--bays", type=int)
+parser.add_argument("--whole", action="store_true", help="time nothing twice (for whole-process timing)")
 args = parser.parse_args()
 if args.storeys or args.bays:
-    phases(args.storeys or 100, args.bays or 30)
+    phases(args.storeys or 100, args.bays or 30, detail=not args.whole)
 else:
     small, _ = build(20, 12)
     fast = median_seconds(small.solve_statique, 5)
