@@ -22,7 +22,8 @@ py::array_t<T> to_array(const std::vector<T>& v) {
 
 // The solution of A·x = rhs, refined once after checking that it is one. A's triplets are released once
 // compressed: the factorisation is the peak of the memory.
-std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric, const std::vector<double>& rhs) {
+std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric,
+                                  const std::vector<double>& rhs) {
     const linalg::Columns A = linalg::compress(n, T);
     T = Triplets();
     const SparseLU lu(A, symmetric);
@@ -36,9 +37,9 @@ std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric, c
 
 SparseLU::SparseLU(const linalg::Columns& A, bool symmetric) {
     const std::size_t n = A.ptr.size() - 1;
+    const py::tuple columns = py::make_tuple(to_array(A.val), to_array(A.row), to_array(A.ptr));
     py::object csc = py::module_::import("scipy.sparse")
-                         .attr("csc_matrix")(py::make_tuple(to_array(A.val), to_array(A.row), to_array(A.ptr)),
-                                             py::arg("shape") = py::make_tuple(n, n));
+                         .attr("csc_matrix")(columns, py::arg("shape") = py::make_tuple(n, n));
     py::object splu = py::module_::import("scipy.sparse.linalg").attr("splu");
     try {
         if (symmetric)
@@ -54,12 +55,14 @@ SparseLU::SparseLU(const linalg::Columns& A, bool symmetric) {
 }
 
 std::vector<double> SparseLU::solve(const std::vector<double>& rhs) const {
-    const auto x = py::array_t<double, py::array::c_style | py::array::forcecast>(lu_.attr("solve")(to_array(rhs)));
+    using Column = py::array_t<double, py::array::c_style | py::array::forcecast>;
+    const Column x(lu_.attr("solve")(to_array(rhs)));
     return std::vector<double>(x.data(), x.data() + x.size());
 }
 
 std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(Triplets K, const Triplets* D,
-                                                                       bool symmetric, const std::vector<double>& a,
+                                                                       bool symmetric,
+                                                                       const std::vector<double>& a,
                                                                        const std::vector<double>& b,
                                                                        const std::vector<double>& c) {
     const std::size_t n = a.size();
@@ -83,8 +86,8 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(Triplets 
     Triplets G;
     G.reserve(K.size() + (D ? D->size() : n));
     std::vector<double> H(n, 0.0);
-    const auto scatter = [&](const Triplets& T, const std::vector<double>& weight, const std::vector<double>& x,
-                             double sign) {
+    const auto scatter = [&](const Triplets& T, const std::vector<double>& weight,
+                             const std::vector<double>& x, double sign) {
         for (std::size_t t = 0; t < T.size(); ++t) {
             G.add(T.row[t], T.col[t], T.val[t] * weight[T.col[t]]);
             H[T.row[t]] += sign * T.val[t] * x[T.col[t]];

@@ -24,7 +24,8 @@ using linalg::Triplets;
 
 // K is taken over (and released as soon as it has been used).
 std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(Triplets K, const Triplets* D,
-                                                                       bool symmetric, const std::vector<double>& a,
+                                                                       bool symmetric,
+                                                                       const std::vector<double>& a,
                                                                        const std::vector<double>& b,
                                                                        const std::vector<double>& c);
 

@@ -158,7 +158,8 @@ py::object item(const py::object& M, py::ssize_t i) { return M[py::int_(i)]; }
 // reshapes what that returns, and matrix's __array_finalize__ already makes it 1 × 1.
 py::object own_row(const py::object& M, py::ssize_t i) {
     static const binaryfunc subscript =
-        reinterpret_cast<PyTypeObject*>(py::module_::import("numpy").attr("ndarray").ptr())->tp_as_mapping->mp_subscript;
+        reinterpret_cast<PyTypeObject*>(py::module_::import("numpy").attr("ndarray").ptr())
+            ->tp_as_mapping->mp_subscript;
     PyObject* r = subscript(M.ptr(), py::int_(i).ptr());
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(r);

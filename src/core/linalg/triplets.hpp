@@ -70,7 +70,8 @@ inline Columns compress(std::size_t n, const Triplets& T) {
 
 // r = b − A·x, accumulated in extended precision where the platform has it: a refinement step
 // with it takes x to the exact solution's rounding, one in double only to the factorisation's.
-inline std::vector<double> residual(const Columns& A, const std::vector<double>& b, const std::vector<double>& x) {
+inline std::vector<double> residual(const Columns& A, const std::vector<double>& b,
+                                    const std::vector<double>& x) {
     std::vector<long double> r(b.begin(), b.end());
     for (std::size_t j = 0; j + 1 < A.ptr.size(); ++j)
         for (int k = A.ptr[j]; k < A.ptr[j + 1]; ++k)
