@@ -493,6 +493,8 @@ def test_the_collector_setting_is_the_callers_after_a_solve(enabled, fails):
     if fails:
         nodes[0].ddls[0].b = 1  # the support lets go of the beam's axis
         nodes[0].ddls[0].a = 0
+    seen = []
+    model.elements[0] = Altered(model.elements[0], K=lambda m: seen.append(gc.isenabled()) or m)
     was = gc.isenabled()
     (gc.enable if enabled else gc.disable)()
     try:
@@ -502,5 +504,6 @@ def test_the_collector_setting_is_the_callers_after_a_solve(enabled, fails):
         else:
             model.solve_statique()
         assert gc.isenabled() is enabled
+        assert seen == [False]  # held off inside the solve
     finally:
         (gc.enable if was else gc.disable)()
