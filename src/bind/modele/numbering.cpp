@@ -47,14 +47,17 @@ std::vector<py::list> element_dofs(py::handle elements) {
 void number_dofs(py::list ddls, const std::vector<py::list>& dofs) {
     // A DOF that no element returns any more (its node's relations were replaced) would leave a
     // zero row and column: it leaves the numbering instead.
-    py::list returned;
-    for (const py::list& l : dofs)
-        for (py::handle d : l) returned.append(d);
-    const DofIndex in_elements(returned);
-    py::list kept;
-    for (py::handle d : ddls)
-        if (in_elements.find(d) >= 0) kept.append(d);
-    if (py::len(kept) != py::len(ddls)) ddls[py::slice(0, static_cast<py::ssize_t>(py::len(ddls)), 1)] = kept;
+    if (py::len(ddls) > 0) {
+        py::list returned;
+        for (const py::list& l : dofs)
+            for (py::handle d : l) returned.append(d);
+        const DofIndex in_elements(returned);
+        py::list kept;
+        for (py::handle d : ddls)
+            if (in_elements.find(d) >= 0) kept.append(d);
+        if (py::len(kept) != py::len(ddls))
+            ddls[py::slice(0, static_cast<py::ssize_t>(py::len(ddls)), 1)] = kept;
+    }
 
     DofIndex index(ddls);
     for (const py::list& l : dofs)
