@@ -20,8 +20,8 @@ py::array_t<T> to_array(const std::vector<T>& v) {
     return a;
 }
 
-// The solution of A·x = rhs, refined once after checking that it is one. A's triplets are released once
-// compressed: the factorisation is the peak of the memory.
+// The solution of A·x = rhs, refined once after checking that it is one. A's triplets are
+// released once compressed: the factorisation is the peak of the memory.
 std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric,
                                   const std::vector<double>& rhs) {
     const linalg::Columns A = linalg::compress(n, T);
