@@ -464,10 +464,10 @@ def test_mechanisms_raise_singular_matrix_and_write_nothing(make, how):
 
 
 @pytest.mark.parametrize("beams, supports", [
-    # springs of 1e-3 kN/m holding members of axial stiffness 1e9 kN/m: a ratio of 1e12
+    # springs of 1e-4 kN/m (and kN·m/rad) alone hold members of axial stiffness 7e5 kN/m
     ([(0.0, 0.0, 1.3, 0.7, E, I, S, 0, 0), (1.3, 0.7, 2.9, -0.4, E, I, S, 0, 0)],
-     {(0.0, 0.0): [("spring", 1e-3, 10.0), ("spring", 1e-3, -20.0), ("spring", 1e-3, 5.0)]}),
-    # a 1 mm member at the support of a 100 m one
+     {(0.0, 0.0): [("spring", 1e-4, 10.0), ("spring", 1e-4, -20.0), ("spring", 1e-4, 5.0)]}),
+    # a 1 mm member at the support of a 100 m one (12·E·I/L³: 2e17 and 0.2 kN/m)
     ([(0.0, 0.0, 0.001, 0.0, E, I, S, 0, 0), (0.001, 0.0, 100.001, 0.0, E, I, S, 0, 0)],
      {(0.0, 0.0): [("fix", 0.0)] * 3, (100.001, 0.0): [("spring", 0.0, 10.0), ("spring", 0.0, -20.0),
                                                        ("spring", 0.0, 5.0)]}),
