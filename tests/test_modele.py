@@ -463,6 +463,14 @@ def test_mechanisms_raise_singular_matrix_and_write_nothing(make, how):
     assert all(e.beam.sol == [] for e in model.elements)
 
 
+@pytest.mark.parametrize("load", [math.nan, math.inf])
+def test_a_load_that_is_no_number_goes_through_to_the_results(load):
+    """As through numpy's solve: NaN displacements, no LinAlgError."""
+    model, nodes = cantilever([load, -10.0, 0.0])
+    model.solve_statique()
+    assert all(math.isnan(value(d.u)) for d in nodes[1].ddls)
+
+
 @pytest.mark.parametrize("beams, supports", [
     # springs of 1e-4 kN/m (and kN·m/rad) alone hold members of axial stiffness 7e5 kN/m
     ([(0.0, 0.0, 1.3, 0.7, E, I, S, 0, 0), (1.3, 0.7, 2.9, -0.4, E, I, S, 0, 0)],

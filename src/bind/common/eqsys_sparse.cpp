@@ -28,6 +28,9 @@ std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric,
     T = Triplets();
     const SparseLU lu(A, symmetric);
     std::vector<double> x = lu.solve(rhs);
+    // A NaN or an infinity given as a load or a stiffness goes through to the results, as it does
+    // through numpy's solve: it is no sign of a singular system.
+    if (!linalg::all_finite(A.val) || !linalg::all_finite(rhs)) return x;
     if (!linalg::refine(A, rhs, x, [&](const std::vector<double>& r) { return lu.solve(r); }))
         raise_singular();
     return x;

@@ -29,6 +29,10 @@ inline double max_abs(const std::vector<double>& v) {
     return m;
 }
 
+inline bool all_finite(const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+}
+
 // A correction above this share of x: the solution is not one (the system is singular to
 // working precision).
 inline constexpr double kUnsolved = 1e-2;
