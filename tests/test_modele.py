@@ -515,3 +515,114 @@ def test_the_collector_setting_is_the_callers_after_a_solve(enabled, fails):
         assert seen == [False]  # held off inside the solve
     finally:
         (gc.enable if was else gc.disable)()
+
+
+# The model computes the package's own beams itself while nothing overrides them; a subclass, or
+# an override on the class or the instance, is called as written. Both give the same bits.
+class Called(Poutre):
+    pass
+
+
+def results(model):
+    u = [value(d.u) for d in model.ddls]
+    f = [value(d.f) for d in model.ddls]
+    return np.array(u + f), np.array([b.sol.A.ravel() for b in model.elements])
+
+
+NUMBER_KINDS = {
+    "floats": lambda b: None,
+    "ints and numpy numbers": lambda b: setattr(b, "E", int(b.E)) or setattr(b, "I", np.float64(b.I)),
+    "one-element arrays": lambda b: setattr(b, "S", np.array([b.S])),  # read by the calls alone
+}
+
+
+@pytest.mark.parametrize("kind", list(NUMBER_KINDS))
+@pytest.mark.parametrize("called", ["every beam", "every other beam"])
+def test_own_beams_solve_to_the_bits_of_the_calls(kind, called):
+    solved = []
+    for subclass in (False, True):
+        model, _ = build(FRAME, SUPPORTS)
+        for i, b in enumerate(model.elements):
+            NUMBER_KINDS[kind](b)
+            if subclass and (called == "every beam" or i % 2):
+                b.__class__ = Called
+        model.solve_statique()
+        solved.append(results(model))
+    (UF, sol), (UF_called, sol_called) = solved
+    assert UF.tobytes() == UF_called.tobytes() and sol.tobytes() == sol_called.tobytes()
+
+
+def counting(original, calls):
+    def method(self, *args):
+        calls.append(self)
+        return original(self, *args)
+    return method
+
+
+@pytest.mark.parametrize("where", ["class", "instance"])
+@pytest.mark.parametrize("name, step", [
+    ("getddls", lambda m: m.ass_ddl_() or np.array([id(d) for d in m.ddls], dtype=float)),
+    ("KelemGL", lambda m: m.assemblage("KelemGL")),
+    ("kelem", lambda m: m.assemblage("KelemGL")),
+    ("loc2GL", lambda m: m.assemblage("KelemGL")),
+    ("rotation", lambda m: m.assemblage("KelemGL")),
+    ("DelemGL", lambda m: m.assemblage("DelemGL", somme=False)),
+])
+def test_an_overridden_beam_method_is_called(monkeypatch, name, step, where):
+    model, _ = build(FRAME, SUPPORTS)
+    model.ass_ddl_()
+    expected = step(model)
+    calls = []
+    if where == "class":
+        monkeypatch.setattr(Poutre, name, counting(getattr(Poutre, name), calls))
+        overridden = model.elements
+    else:
+        b = model.elements[1]
+        setattr(b, name, counting(getattr(Poutre, name), calls).__get__(b))
+        overridden = [b]
+    got = step(model)
+    assert [id(b) for b in calls] == [id(b) for b in overridden]
+    np.testing.assert_allclose(got, expected, rtol=1e-14, atol=1e-6)
+    model.solve_statique()
+
+
+@pytest.mark.parametrize("where", ["class", "instance"])
+def test_an_overriding_stiffness_is_the_one_solved(monkeypatch, where):
+    stiffer = [b for b in FRAME]
+    stiffer[2] = stiffer[2][:4] + (2 * E,) + stiffer[2][5:]
+    if where == "class":
+        stiffer = [b[:4] + (2 * b[4],) + b[5:] for b in FRAME]
+    expected, _ = build(stiffer, SUPPORTS)
+    expected.solve_statique()
+    model, _ = build(FRAME, SUPPORTS)
+    own = Poutre.KelemGL
+    doubled = lambda self: 2 * own(self)  # noqa: E731: exactly the stiffness of 2 E
+    if where == "class":
+        monkeypatch.setattr(Poutre, "KelemGL", doubled)
+    else:
+        model.elements[2].KelemGL = doubled.__get__(model.elements[2])
+    model.solve_statique()
+    assert results(model)[0].tobytes() == results(expected)[0].tobytes()
+
+
+@pytest.mark.parametrize("spoil, error", [
+    (lambda b: b.__dict__.clear(), AttributeError),  # no characteristics before setCarac
+    (lambda b: b.setCarac(E, I, S, 0.8, -1), ZeroDivisionError),  # nu = -1 with shear
+    (lambda b: b.setCarac(E, I, S, 0.8, -1.0), ZeroDivisionError),
+    (lambda b: setattr(b, "L", 0.0), ZeroDivisionError),
+    (lambda b: setattr(b, "E", "210e6"), TypeError),
+    (lambda b: setattr(b, "I", 10 ** 400), OverflowError),
+    (lambda b: setattr(b.repere, "x", None), AttributeError),
+])
+def test_an_own_beam_raises_what_its_call_raises(spoil, error):
+    model, _ = build(FRAME, SUPPORTS)
+    b = model.elements[3]
+    ndA, ndB, repere = b.ndA, b.ndB, b.repere
+    spoil(b)
+    b.ndA, b.ndB, b.repere = ndA, ndB, repere
+    with pytest.raises(Exception) as called:
+        b.KelemGL()
+    with pytest.raises(Exception) as solved:
+        model.solve_statique()
+    assert type(solved.value) is type(called.value)
+    assert str(solved.value) == str(called.value)

@@ -9,13 +9,14 @@ ElementMatrix::ElementMatrix(py::object m, std::size_t size) : m_(std::move(m)),
     const char kind = a.dtype().kind();
     if (a.ndim() != 2 || (kind != 'f' && kind != 'i' && kind != 'u' && kind != 'b')) return;
     if (static_cast<std::size_t>(a.shape(0)) < size || static_cast<std::size_t>(a.shape(1)) < size) return;
-    dense_ = float_array(m_);
-    cols_ = static_cast<std::size_t>(dense_.shape(1));
-    fast_ = true;
+    const auto dense = float_array(m_);
+    cols_ = static_cast<std::size_t>(dense.shape(1));
+    data_ = dense.data();
+    m_ = dense;
 }
 
 double ElementMatrix::at(std::size_t a, std::size_t b) const {
-    if (fast_) return dense_.data()[a * cols_ + b];
+    if (data_) return data_[a * cols_ + b];
     return py::float_(m_[py::make_tuple(a, b)]).cast<double>();
 }
 

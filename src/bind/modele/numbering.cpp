@@ -40,7 +40,10 @@ void DofIndex::append(py::handle d) {
 
 std::vector<py::list> element_dofs(py::handle elements) {
     std::vector<py::list> out;
-    for (py::handle elem : elements) out.emplace_back(elem.attr("getddls")());
+    for (py::handle elem : elements) {
+        if (auto own = own_dofs(elem)) out.push_back(std::move(*own));
+        else out.emplace_back(elem.attr("getddls")());
+    }
     return out;
 }
 

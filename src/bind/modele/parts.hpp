@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "modele/own_beam.hpp"
+
 
 namespace brantel::modele {
 namespace py = pybind11;
@@ -56,30 +58,41 @@ Snapshot numbered_snapshot(py::handle model);
 
 
 // The entries of one element matrix, read through the buffer when it is a plain 2-d array of
-// numbers large enough, and through matrix[a, b] otherwise (numpy's IndexError included).
+// numbers large enough, and through matrix[a, b] otherwise (numpy's IndexError included); or
+// entries held natively, row-major with `cols` columns.
 class ElementMatrix {
   public:
     ElementMatrix(py::object m, std::size_t size);
+    ElementMatrix(const double* entries, std::size_t size, std::size_t cols)
+        : data_(entries), size_(size), cols_(cols) {}
     double at(std::size_t a, std::size_t b) const;
     // Whether the leading size × size block is exactly symmetric, or exactly the identity.
     bool symmetric() const;
     bool identity() const;
 
   private:
-    py::object m_;
-    py::array_t<double> dense_;
+    py::object m_;                  // the matrix, or the float array read in its place
+    const double* data_ = nullptr;  // the entries, when read directly
     std::size_t size_ = 0, cols_ = 0;
-    bool fast_ = false;
 };
 
 // Calls the method named felem on every element of the snapshot (getattr's own errors for a name
-// that is no text or no method) and hands each one's matrix to each(element number, matrix).
+// that is no text or no method) and hands each one's matrix to each(element number, matrix); an
+// own beam's matrix is computed in place of its call.
 template <class Each>
 void for_each_matrix(const Snapshot& s, py::handle felem, Each each) {
+    const OwnMatrix own = own_matrix(felem);
+    frame::Mat6 K;
     std::size_t e = 0;
     for (py::handle elem : s.elements) {
-        const ElementMatrix M(py::getattr(elem, felem)(), s.pos[e].size());
-        each(e++, M);
+        const std::size_t size = s.pos[e].size();
+        std::size_t cols = 0;
+        if (const double* block = own_block(elem, own, size, K, cols)) {
+            each(e++, ElementMatrix(block, size, cols));
+        } else {
+            const ElementMatrix M(py::getattr(elem, felem)(), size);
+            each(e++, M);
+        }
     }
 }
 
