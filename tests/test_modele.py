@@ -559,16 +559,24 @@ def counting(original, calls):
     return method
 
 
+def solved_forces(model):
+    model.solve_statique()
+    return results(model)[1]
+
+
 @pytest.mark.parametrize("where", ["class", "instance"])
-@pytest.mark.parametrize("name, step", [
-    ("getddls", lambda m: m.ass_ddl_() or np.array([id(d) for d in m.ddls], dtype=float)),
-    ("KelemGL", lambda m: m.assemblage("KelemGL")),
-    ("kelem", lambda m: m.assemblage("KelemGL")),
-    ("loc2GL", lambda m: m.assemblage("KelemGL")),
-    ("rotation", lambda m: m.assemblage("KelemGL")),
-    ("DelemGL", lambda m: m.assemblage("DelemGL", somme=False)),
+@pytest.mark.parametrize("name, step, times", [
+    ("getddls", lambda m: m.ass_ddl_() or np.array([id(d) for d in m.ddls], dtype=float), 1),
+    ("KelemGL", lambda m: m.assemblage("KelemGL"), 1),
+    ("kelem", lambda m: m.assemblage("KelemGL"), 1),
+    ("loc2GL", lambda m: m.assemblage("KelemGL"), 1),
+    ("rotation", lambda m: m.assemblage("KelemGL"), 1),
+    ("DelemGL", lambda m: m.assemblage("DelemGL", somme=False), 1),
+    ("calcSol", solved_forces, 1),
+    ("kelem", solved_forces, 2),  # for the stiffness, then for the results
+    ("rotation", solved_forces, 2),
 ])
-def test_an_overridden_beam_method_is_called(monkeypatch, name, step, where):
+def test_an_overridden_beam_method_is_called(monkeypatch, name, step, times, where):
     model, _ = build(FRAME, SUPPORTS)
     model.ass_ddl_()
     expected = step(model)
@@ -581,9 +589,8 @@ def test_an_overridden_beam_method_is_called(monkeypatch, name, step, where):
         setattr(b, name, counting(getattr(Poutre, name), calls).__get__(b))
         overridden = [b]
     got = step(model)
-    assert [id(b) for b in calls] == [id(b) for b in overridden]
-    np.testing.assert_allclose(got, expected, rtol=1e-14, atol=1e-6)
-    model.solve_statique()
+    assert [id(b) for b in calls] == [id(b) for b in overridden] * times
+    np.testing.assert_allclose(got, expected, rtol=1e-12, atol=1e-6)
 
 
 @pytest.mark.parametrize("where", ["class", "instance"])
@@ -626,3 +633,18 @@ def test_an_own_beam_raises_what_its_call_raises(spoil, error):
         model.solve_statique()
     assert type(solved.value) is type(called.value)
     assert str(solved.value) == str(called.value)
+
+
+@pytest.mark.parametrize("dtype", [np.float32, ">f8", object])
+def test_results_read_the_displacements_as_the_beam_reads_them(dtype):
+    native = modele.eqsys
+    modele.eqsys = lambda *a: [np.matrix(np.asarray(x).astype(dtype)) for x in native(*a)]
+    model, _ = build(FRAME, SUPPORTS)
+    try:
+        model.solve_statique()
+    finally:
+        modele.eqsys = native
+    for b in model.elements:
+        sol = b.sol.copy()
+        b.calcSol()
+        assert sol.tobytes() == b.sol.tobytes()

@@ -139,7 +139,8 @@ bool uses_own_steps(py::handle self) {
            is_bound(self.attr("conditionsLim"), own().conditionsLim);
 }
 
-// Every DOF's u = U[i] and f = F[i], then every element's calcSol(). row(M, i) is M[i].
+// Every DOF's u = U[i] and f = F[i], then every element's calcSol() (an own beam's computed in
+// place of the call). row(M, i) is M[i].
 template <class Row>
 void write_back(py::handle self, const py::object& U, const py::object& F, Row row) {
     py::ssize_t i = 0;
@@ -148,7 +149,8 @@ void write_back(py::handle self, const py::object& U, const py::object& F, Row r
         d.attr("f") = row(F, i);
         ++i;
     }
-    for (py::handle elem : self.attr("elements")) elem.attr("calcSol")();
+    for (py::handle elem : self.attr("elements"))
+        if (!own_results(elem)) elem.attr("calcSol")();
 }
 
 py::object item(const py::object& M, py::ssize_t i) { return M[py::int_(i)]; }

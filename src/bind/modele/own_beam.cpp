@@ -1,8 +1,10 @@
 #include "modele/own_beam.hpp"
 
-#include <array>
-#include <cstring>
+#include <pybind11/numpy.h>
 
+#include <array>
+
+#include "common/eqsys.hpp"
 #include "common/function.hpp"
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
@@ -13,8 +15,9 @@ namespace {
 
 constexpr const char* beam_module = "brantel.elements.planeframe";
 
-enum Method { getddls, KelemGL, DelemGL, kelem, loc2GL, rotation, methods };
-constexpr const char* method_names[methods] = {"getddls", "KelemGL", "DelemGL", "kelem", "loc2GL", "rotation"};
+enum Method { getddls, KelemGL, DelemGL, kelem, loc2GL, rotation, calcSol, methods };
+constexpr const char* method_names[methods] = {"getddls", "KelemGL", "DelemGL", "kelem",
+                                               "loc2GL",  "rotation", "calcSol"};
 
 py::handle intern(const char* name) { return PyUnicode_InternFromString(name); }
 
@@ -22,7 +25,8 @@ struct Names {
     py::handle method[methods];
     py::handle E = intern("E"), I = intern("I"), S = intern("S"), k = intern("k"), nu = intern("nu"),
                L = intern("L"), repere = intern("repere"), x = intern("x"), y = intern("y"), z = intern("z"),
-               ndA = intern("ndA"), ndB = intern("ndB"), ddls = intern("ddls");
+               ndA = intern("ndA"), ndB = intern("ndB"), ddls = intern("ddls"), u = intern("u"),
+               sol = intern("sol");
     Names() {
         for (int m = 0; m < methods; ++m) method[m] = intern(method_names[m]);
     }
@@ -123,8 +127,8 @@ bool x_axis(py::handle obj, std::array<double, 3>& out) {
     return x && read_number(x, n.x, out[0]) && read_number(x, n.y, out[1]) && read_number(x, n.z, out[2]);
 }
 
-// KelemGL's own steps: the local stiffness turned into the end nodes' frames.
-bool stiffness(py::handle elem, frame::Mat6& K) {
+// The local stiffness and the rotation, as kelem and rotation compute them.
+bool local_and_rotation(py::handle elem, frame::Mat6& k, frame::Mat6& R) {
     const Names& n = names();
     frame::Section s{};
     double L = 0;
@@ -136,7 +140,38 @@ bool stiffness(py::handle elem, frame::Mat6& K) {
     std::array<double, 3> axis, A, B;
     py::object ndA = attribute(elem, n.ndA), ndB = ndA ? attribute(elem, n.ndB) : py::object();
     if (!x_axis(elem, axis) || !ndA || !x_axis(ndA, A) || !ndB || !x_axis(ndB, B)) return false;
-    K = frame::to_nodes(frame::rotation(frame::turn(A, axis), frame::turn(B, axis)), *local);
+    k = *local;
+    R = frame::rotation(frame::turn(A, axis), frame::turn(B, axis));
+    return true;
+}
+
+// KelemGL's own steps: the local stiffness turned into the end nodes' frames.
+bool stiffness(py::handle elem, frame::Mat6& K) {
+    frame::Mat6 k, R;
+    if (!local_and_rotation(elem, k, R)) return false;
+    K = frame::to_nodes(R, k);
+    return true;
+}
+
+// A DOF's displacement as the beam's results read it, when that runs no code of the caller's:
+// the 1 × 1 float matrix the model writes, a float or a plain int.
+bool read_displacement(py::handle dof, double& out) {
+    py::object u = attribute(dof, names().u);
+    if (!u) return false;
+    if (!py::isinstance<py::array>(u)) return read_number(dof, names().u, out);
+    const auto a = py::reinterpret_borrow<py::array>(u);
+    const py::dtype type = a.dtype();
+    if (a.size() != 1 || type.num() != py::detail::npy_api::NPY_DOUBLE_ || type.byteorder() == '>') return false;
+    out = *static_cast<const double*>(a.data());
+    return true;
+}
+
+// The three DOFs of a node's list, when it is a plain list holding them.
+bool end_displacements(py::handle node, double* dep) {
+    py::object ddls = node ? attribute(node, names().ddls) : py::object();
+    if (!ddls || !PyList_CheckExact(ddls.ptr()) || PyList_GET_SIZE(ddls.ptr()) < 3) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!read_displacement(PyList_GET_ITEM(ddls.ptr(), i), dep[i])) return false;
     return true;
 }
 
@@ -180,6 +215,18 @@ const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, fram
     default:
         return nullptr;
     }
+}
+
+bool own_results(py::handle elem) {
+    if (!uses_own(elem, {calcSol, rotation, kelem})) return false;
+    frame::Mat6 k, R;
+    frame::Vec6 dep;
+    if (!local_and_rotation(elem, k, R) || !end_displacements(attribute(elem, names().ndA), &dep[0]) ||
+        !end_displacements(attribute(elem, names().ndB), &dep[3]))
+        return false;
+    const frame::Vec6 sol = frame::end_forces(k, R, dep);
+    py::setattr(elem, names().sol, as_matrix(sol.data(), 6, 1));
+    return true;
 }
 
 }  // namespace brantel::modele
