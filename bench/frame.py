@@ -7,11 +7,12 @@ algorithm.
     python bench/frame.py --storeys 300 --bays 60 --whole  # build and solve only, nothing re-run:
                                                   # the process to time against the peer's
 
-Phases: build (nodes, beams, setCarac, add), number (ass_ddl_ on the fresh model), the element calls
-that the assembly and the results make (getddls, KelemGL, DelemGL, calcSol: timed from Python on
-the same elements, an estimate of their share of the solve), and the rest of solve_statique:
-assembly, factorisation, solve and writing the results back. bench/frame_peer.py builds the same
-frame in OpenSeesPy when it is installed."""
+Phases: build (nodes, beams, setCarac, add), number (ass_ddl_ on the fresh model) and
+solve_statique (assembly, factorisation, solve and the results written); then the solve again, and
+with every beam made a trivial subclass, which the model calls as it calls any element (getddls,
+KelemGL, DelemGL, calcSol) instead of computing the package's own beams itself, and the time of
+those calls made from Python. bench/frame_peer.py builds the same frame in OpenSeesPy when it is
+installed."""
 import argparse
 import gc
 import resource
@@ -28,6 +29,10 @@ from brantel.elements.planeframe import Noeud, Point, Poutre  # noqa: E402
 from brantel.modele import Modele  # noqa: E402
 
 warnings.filterwarnings("ignore", category=PendingDeprecationWarning)
+
+
+class Called(Poutre):
+    """The beam as any other element: the model calls its methods."""
 
 
 def build(storeys, bays, h=3.2, span=6.0):
@@ -114,11 +119,18 @@ def phases(storeys, bays, detail=True):
     print(f"  number (ass_ddl_): {t_number:.3f} s")
     print(f"  solve_statique: {t_solve:.3f} s")
     if detail:
+        # The model computes the package's own beams itself; a trivial subclass makes it call them.
+        t_own = median_seconds(model.solve_statique, 3)
+        for e in elements:
+            e.__class__ = Called
+        t_called = median_seconds(model.solve_statique, 3)
+        for e in elements:
+            e.__class__ = Poutre
         t_elements = quiet_clock(lambda: [(e.getddls(), e.KelemGL(), e.DelemGL()) and None for e in elements])
         t_results = quiet_clock(lambda: [e.calcSol() for e in elements])
-        print(f"    of which about: element calls of the assembly (getddls, KelemGL, DelemGL) {t_elements:.3f} s,")
-        print(f"    calcSol of every element {t_results:.3f} s, and numbering again, assembly, factorisation,")
-        print(f"    solve and the results written {t_solve - t_elements - t_results:.3f} s")
+        print(f"    solved again: {t_own:.3f} s; with every beam called (getddls, KelemGL, DelemGL and")
+        print(f"    calcSol through a subclass) {t_called:.3f} s; those calls alone, from Python: assembly")
+        print(f"    {t_elements:.3f} s, calcSol {t_results:.3f} s")
     print(f"  build + solve: {t_build + t_number + t_solve:.3f} s")
     print(f"  peak resident memory above the imports: {peak:.0f} MiB")
     print(f"  top-left horizontal displacement: {grid[-1][0].ddls[0].u[0, 0]:.9e}")
