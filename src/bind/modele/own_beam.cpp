@@ -161,7 +161,8 @@ bool read_displacement(py::handle dof, double& out) {
     if (!py::isinstance<py::array>(u)) return read_number(dof, names().u, out);
     const auto a = py::reinterpret_borrow<py::array>(u);
     const py::dtype type = a.dtype();
-    if (a.size() != 1 || type.num() != py::detail::npy_api::NPY_DOUBLE_ || type.byteorder() == '>') return false;
+    if (a.size() != 1 || type.num() != py::detail::npy_api::NPY_DOUBLE_ || type.byteorder() == '>')
+        return false;
     out = *static_cast<const double*>(a.data());
     return true;
 }
@@ -202,10 +203,12 @@ OwnMatrix own_matrix(py::handle felem) {
     return OwnMatrix::none;
 }
 
-const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, frame::Mat6& K, std::size_t& cols) {
+const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, frame::Mat6& K,
+                        std::size_t& cols) {
     switch (which) {
     case OwnMatrix::KelemGL:
-        if (size > 6 || !uses_own(elem, {KelemGL, loc2GL, kelem, rotation}) || !stiffness(elem, K)) return nullptr;
+        if (size > 6 || !uses_own(elem, {KelemGL, loc2GL, kelem, rotation}) || !stiffness(elem, K))
+            return nullptr;
         cols = 6;
         return K.data();
     case OwnMatrix::DelemGL:

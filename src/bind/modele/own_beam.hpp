@@ -25,7 +25,8 @@ OwnMatrix own_matrix(py::handle felem);
 // own beam whose call would run the class's own code to the end: null otherwise, and whenever
 // that code would raise (missing characteristics, a vanishing divisor, values that are no plain
 // float or int), so that the call then raises its own error. `K` holds a computed stiffness.
-const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, frame::Mat6& K, std::size_t& cols);
+const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, frame::Mat6& K,
+                        std::size_t& cols);
 
 // elem.calcSol() done natively when elem is an own beam whose call would run the class's own code
 // on plain values (the 1 × 1 float matrices the model writes as displacements): true once its sol
