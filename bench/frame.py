@@ -35,7 +35,8 @@ class Called(Poutre):
     """The beam as any other element: the model calls its methods."""
 
 
-def build(storeys, bays, h=3.2, span=6.0):
+def frame(storeys, bays, h=3.2, span=6.0):
+    """The model and its grid of nodes, storey by storey."""
     grid = [[Noeud(Point(j * span, i * h, 0.0), f"{i}.{j}") for j in range(bays + 1)] for i in range(storeys + 1)]
     for n in grid[0]:
         n.setAppuis([True, True, True])
@@ -54,6 +55,10 @@ def build(storeys, bays, h=3.2, span=6.0):
             p.setCarac(30e6, 7.2e-3, 0.24, 5 / 6, 0.2)
             model.add(p)
     return model, grid
+
+
+def build(storeys, bays):
+    return frame(storeys, bays)[0]
 
 
 def dense_transcription(model):
@@ -108,7 +113,7 @@ def quiet_clock(call):
 def phases(storeys, bays, detail=True):
     """One frame, built and solved once as a script would: the phases and the peak memory."""
     base = peak_mib()
-    t_build = clock(lambda: globals().__setitem__("_frame", build(storeys, bays)))
+    t_build = clock(lambda: globals().__setitem__("_frame", frame(storeys, bays)))
     model, grid = globals().pop("_frame")
     t_number = clock(model.ass_ddl_)
     t_solve = clock(model.solve_statique)
@@ -137,23 +142,28 @@ def phases(storeys, bays, detail=True):
     return model, t_solve
 
 
-parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-parser.add_argument("--storeys", type=int)
-parser.add_argument("--bays", type=int)
-parser.add_argument("--whole", action="store_true", help="time nothing twice (for whole-process timing)")
-args = parser.parse_args()
-if args.storeys or args.bays:
-    phases(args.storeys or 100, args.bays or 30, detail=not args.whole)
-else:
-    small, _ = build(20, 12)
-    fast = median_seconds(small.solve_statique, 5)
-    report = median_seconds(lambda: str(small), 5)
-    start = time.perf_counter()
-    U = dense_transcription(small)
-    dense = time.perf_counter() - start
-    u = np.array([d.u[0, 0] for d in small.ddls])
-    print(f"frame 20 storeys x 12 bays: {len(small.ddls)} DOFs, solve_statique {fast:.4f} s, "
-          f"report {report:.4f} s (medians of 5)")
-    print(f"  dense numpy transcription: {dense:.3f} s, {dense / fast:.0f} times the solve "
-          f"(max displacement difference {np.max(np.abs(np.asarray(U).ravel() - u)):.1e})")
-    phases(100, 30)
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--storeys", type=int)
+    parser.add_argument("--bays", type=int)
+    parser.add_argument("--whole", action="store_true", help="time nothing twice (for whole-process timing)")
+    args = parser.parse_args()
+    if args.storeys or args.bays:
+        phases(args.storeys or 100, args.bays or 30, detail=not args.whole)
+    else:
+        small = build(20, 12)
+        fast = median_seconds(small.solve_statique, 5)
+        report = median_seconds(lambda: str(small), 5)
+        start = time.perf_counter()
+        U = dense_transcription(small)
+        dense = time.perf_counter() - start
+        u = np.array([d.u[0, 0] for d in small.ddls])
+        print(f"frame 20 storeys x 12 bays: {len(small.ddls)} DOFs, solve_statique {fast:.4f} s, "
+              f"report {report:.4f} s (medians of 5)")
+        print(f"  dense numpy transcription: {dense:.3f} s, {dense / fast:.0f} times the solve "
+              f"(max displacement difference {np.max(np.abs(np.asarray(U).ravel() - u)):.1e})")
+        phases(100, 30)
+
+
+if __name__ == "__main__":
+    main()
