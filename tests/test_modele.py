@@ -323,3 +323,329 @@ def test_a_node_changed_after_a_solve_solves_as_a_fresh_model(changed):
         for d, e in zip(n.ddls, f.ddls):
             assert value(d.u) == pytest.approx(value(e.u), rel=1e-12, abs=1e-15)
             assert value(d.f) == pytest.approx(value(e.f), rel=1e-12, abs=1e-9)
+
+
+class Growing:
+    """A beam whose stiffness, asked once, adds an element to the model being assembled."""
+
+    def __init__(self, beam, model, added):
+        self.beam, self.model, self.added = beam, model, added
+
+    def getddls(self):
+        return self.beam.getddls()
+
+    def KelemGL(self):
+        if self.added is not None:
+            self.model.add(self.added)
+            self.added = None
+        return self.beam.KelemGL()
+
+    def DelemGL(self):
+        return self.beam.DelemGL()
+
+    def calcSol(self):
+        return self.beam.calcSol()
+
+    def __str__(self):
+        return str(self.beam)
+
+
+@pytest.mark.parametrize("added", ["stranger", "same beam"])
+@pytest.mark.parametrize("step", ["solve_statique", "assemblage"])
+def test_elements_added_during_the_assembly_wait_for_the_next_one(added, step):
+    """An element added by an element method used to be read past the positions table (a crash):
+    the assembly runs over the elements it started with."""
+    model, nodes = cantilever([0.0, -10.0, 0.0], n=2)
+    plain, _ = cantilever([0.0, -10.0, 0.0], n=2)
+    plain.solve_statique()
+    far = Noeud(Point(9.0, 9.0, 0.0))
+    extra = Poutre(nodes[2], far) if added == "stranger" else model.elements[1]
+    extra.setCarac(E, I, S)
+    model.elements[0] = Growing(model.elements[0], model, extra)
+    if step == "assemblage":
+        model.ass_ddl_()
+        K = model.assemblage("KelemGL")
+        assert K.shape == (9, 9) and len(model.elements) == 3
+        np.testing.assert_array_equal(K, plain.assemblage("KelemGL"))
+        return
+    model.solve_statique()
+    assert len(model.elements) == 3 and len(model.ddls) == 9
+    assert [value(d.u) for d in model.ddls] == pytest.approx([value(d.u) for d in plain.ddls], rel=1e-12, abs=1e-15)
+
+
+def mechanism_free_abc():
+    """The two beams A(0,0)–B(1.3,0.7)–C(2.9,−0.4) without any support."""
+    return build([(0.0, 0.0, 1.3, 0.7, E, I, S, 0, 0), (1.3, 0.7, 2.9, -0.4, E, I, S, 0, 0)],
+                 {(0.0, 0.0): [("spring", 0.0, 10.0), ("spring", 0.0, -20.0), ("spring", 0.0, 5.0)]})[0]
+
+
+def mechanism_pinned_beam():
+    """One beam held at a single pin: it turns about it."""
+    return build([(0.0, 0.0, 2.5, 1.0, E, I, S, 0.8, 0.3)],
+                 {(0.0, 0.0): [("fix", 0.0), ("fix", 0.0), ("spring", 0.0, 0.0)],
+                  (2.5, 1.0): [("spring", 0.0, 3.0), ("spring", 0.0, -7.0), ("spring", 0.0, 0.0)]})[0]
+
+
+def mechanism_free_frame():
+    """A 30 × 8 frame whose supports were forgotten: rounding keeps its last pivots off zero."""
+    model = Modele()
+    grid = [[Noeud(Point(6.0 * j, 3.2 * i, 0.0)) for j in range(9)] for i in range(31)]
+    for row in grid[1:]:
+        row[0].setForce([12.0, -40.0, 0.0])
+    for i in range(30):
+        for j in range(9):
+            for a, b in ((grid[i][j], grid[i + 1][j]),) + (((grid[i + 1][j], grid[i + 1][j + 1]),) if j < 8 else ()):
+                p = Poutre(a, b)
+                p.setCarac(30e6, 5.4e-3, 0.36, 5 / 6, 0.2)
+                model.add(p)
+    return model
+
+
+class Altered:
+    """A beam whose matrices are changed by K(matrix) and D(matrix): an element that is not a
+    plain symmetric beam, which the general factorisation takes."""
+
+    def __init__(self, beam, K=lambda m: m, D=lambda m: m):
+        self.beam, self.K, self.D = beam, K, D
+
+    def getddls(self):
+        return self.beam.getddls()
+
+    def KelemGL(self):
+        return self.K(np.array(self.beam.KelemGL(), dtype=float))
+
+    def DelemGL(self):
+        return self.D(np.array(self.beam.DelemGL(), dtype=float))
+
+    def calcSol(self):
+        return self.beam.calcSol()
+
+
+def skewed(m):
+    m[0, 1] *= 1 + 1e-15  # no longer exactly symmetric
+    return m
+
+
+def doubled_identity(m):
+    return 2 * m
+
+
+ALTERATIONS = {"plain": {}, "unsymmetric K": {"K": skewed}, "D not the identity": {"D": doubled_identity}}
+
+
+def altered(model, how):
+    model.elements[:] = [Altered(e, **ALTERATIONS[how]) for e in model.elements]
+    return model
+
+
+@pytest.mark.parametrize("how", ["unsymmetric K", "D not the identity"])
+def test_the_general_factorisation_agrees_with_the_dense_algorithm(how):
+    sparse, _ = build(FRAME, SUPPORTS)
+    altered(sparse, how).solve_statique()
+    dense, _ = build(FRAME, SUPPORTS)
+    modele.eqsys, native = (lambda *args: native(*args)), modele.eqsys
+    try:
+        altered(dense, how).solve_statique()
+    finally:
+        modele.eqsys = native
+    for d, e in zip(sparse.ddls, dense.ddls):
+        assert value(d.u) == pytest.approx(value(e.u), rel=1e-9, abs=1e-14)
+        assert value(d.f) == pytest.approx(value(e.f), rel=1e-9, abs=1e-8)
+
+
+@pytest.mark.parametrize("how", list(ALTERATIONS))
+@pytest.mark.parametrize("make", [mechanism_free_abc, mechanism_pinned_beam, mechanism_free_frame])
+def test_mechanisms_raise_singular_matrix_and_write_nothing(make, how):
+    model = altered(make(), how)
+    with pytest.raises(np.linalg.LinAlgError, match="^Singular matrix$"):
+        model.solve_statique()
+    assert all(d.u == 0.0 and d.f == 0.0 for d in model.ddls)
+    assert all(e.beam.sol == [] for e in model.elements)
+
+
+@pytest.mark.parametrize("load", [math.nan, math.inf])
+def test_a_load_that_is_no_number_goes_through_to_the_results(load):
+    """As through numpy's solve: NaN displacements, no LinAlgError."""
+    model, nodes = cantilever([load, -10.0, 0.0])
+    model.solve_statique()
+    assert all(math.isnan(value(d.u)) for d in nodes[1].ddls)
+
+
+@pytest.mark.parametrize("beams, supports", [
+    # springs of 1e-4 kN/m (and kN·m/rad) alone hold members of axial stiffness 7e5 kN/m
+    ([(0.0, 0.0, 1.3, 0.7, E, I, S, 0, 0), (1.3, 0.7, 2.9, -0.4, E, I, S, 0, 0)],
+     {(0.0, 0.0): [("spring", 1e-4, 10.0), ("spring", 1e-4, -20.0), ("spring", 1e-4, 5.0)]}),
+    # a 1 mm member at the support of a 100 m one (12·E·I/L³: 2e17 and 0.2 kN/m)
+    ([(0.0, 0.0, 0.001, 0.0, E, I, S, 0, 0), (0.001, 0.0, 100.001, 0.0, E, I, S, 0, 0)],
+     {(0.0, 0.0): [("fix", 0.0)] * 3, (100.001, 0.0): [("spring", 0.0, 10.0), ("spring", 0.0, -20.0),
+                                                       ("spring", 0.0, 5.0)]}),
+    # a 1 cm member at the tip of a 100 m one, drawn at a slope
+    ([(0.0, 0.0, 60.0, 80.0, E, I, S, 0, 0), (60.0, 80.0, 60.006, 80.008, E, I, S, 0, 0)],
+     {(0.0, 0.0): [("fix", 0.0)] * 3, (60.006, 80.008): [("spring", 0.0, 10.0), ("spring", 0.0, -20.0),
+                                                        ("spring", 0.0, 5.0)]}),
+], ids=["soft springs", "1 mm at the support of 100 m", "1 cm at the tip of 100 m"])
+def test_ill_conditioned_valid_frames_still_solve(beams, supports):
+    model, nodes = build(beams, supports)
+    model.solve_statique()
+    points, index, u, f = oracle(beams, supports)
+    got = np.array([value(d.u) for p in points for d in nodes[p].ddls])
+    np.testing.assert_allclose(got, u, rtol=1e-5, atol=1e-9 * np.abs(u).max())
+
+
+@pytest.mark.parametrize("enabled", [True, False])
+@pytest.mark.parametrize("fails", [False, True])
+def test_the_collector_setting_is_the_callers_after_a_solve(enabled, fails):
+    import gc
+
+    model, nodes = cantilever([0.0, -10.0, 0.0], n=2)
+    if fails:
+        nodes[0].ddls[0].b = 1  # the support lets go of the beam's axis
+        nodes[0].ddls[0].a = 0
+    seen = []
+    model.elements[0] = Altered(model.elements[0], K=lambda m: seen.append(gc.isenabled()) or m)
+    was = gc.isenabled()
+    (gc.enable if enabled else gc.disable)()
+    try:
+        if fails:
+            with pytest.raises(np.linalg.LinAlgError):
+                model.solve_statique()
+        else:
+            model.solve_statique()
+        assert gc.isenabled() is enabled
+        assert seen == [False]  # held off inside the solve
+    finally:
+        (gc.enable if was else gc.disable)()
+
+
+# The model computes the package's own beams itself while nothing overrides them; a subclass, or
+# an override on the class or the instance, is called as written. Both give the same bits.
+class Called(Poutre):
+    pass
+
+
+def results(model):
+    u = [value(d.u) for d in model.ddls]
+    f = [value(d.f) for d in model.ddls]
+    return np.array(u + f), np.array([b.sol.A.ravel() for b in model.elements])
+
+
+NUMBER_KINDS = {
+    "floats": lambda b: None,
+    "ints and numpy numbers": lambda b: setattr(b, "E", int(b.E)) or setattr(b, "I", np.float64(b.I)),
+    "one-element arrays": lambda b: setattr(b, "S", np.array([b.S])),  # read by the calls alone
+}
+
+
+@pytest.mark.parametrize("kind", list(NUMBER_KINDS))
+@pytest.mark.parametrize("called", ["every beam", "every other beam"])
+def test_own_beams_solve_to_the_bits_of_the_calls(kind, called):
+    solved = []
+    for subclass in (False, True):
+        model, _ = build(FRAME, SUPPORTS)
+        for i, b in enumerate(model.elements):
+            NUMBER_KINDS[kind](b)
+            if subclass and (called == "every beam" or i % 2):
+                b.__class__ = Called
+        model.solve_statique()
+        solved.append(results(model))
+    (UF, sol), (UF_called, sol_called) = solved
+    assert UF.tobytes() == UF_called.tobytes() and sol.tobytes() == sol_called.tobytes()
+
+
+def counting(original, calls):
+    def method(self, *args):
+        calls.append(self)
+        return original(self, *args)
+    return method
+
+
+def solved_forces(model):
+    model.solve_statique()
+    return results(model)[1]
+
+
+@pytest.mark.parametrize("where", ["class", "instance"])
+@pytest.mark.parametrize("name, step, times", [
+    ("getddls", lambda m: m.ass_ddl_() or np.array([id(d) for d in m.ddls], dtype=float), 1),
+    ("KelemGL", lambda m: m.assemblage("KelemGL"), 1),
+    ("kelem", lambda m: m.assemblage("KelemGL"), 1),
+    ("loc2GL", lambda m: m.assemblage("KelemGL"), 1),
+    ("rotation", lambda m: m.assemblage("KelemGL"), 1),
+    ("DelemGL", lambda m: m.assemblage("DelemGL", somme=False), 1),
+    ("calcSol", solved_forces, 1),
+    ("kelem", solved_forces, 2),  # for the stiffness, then for the results
+    ("rotation", solved_forces, 2),
+])
+def test_an_overridden_beam_method_is_called(monkeypatch, name, step, times, where):
+    model, _ = build(FRAME, SUPPORTS)
+    model.ass_ddl_()
+    expected = step(model)
+    calls = []
+    if where == "class":
+        monkeypatch.setattr(Poutre, name, counting(getattr(Poutre, name), calls))
+        overridden = model.elements
+    else:
+        b = model.elements[1]
+        setattr(b, name, counting(getattr(Poutre, name), calls).__get__(b))
+        overridden = [b]
+    got = step(model)
+    assert [id(b) for b in calls] == [id(b) for b in overridden] * times
+    np.testing.assert_allclose(got, expected, rtol=1e-12, atol=1e-6)
+
+
+@pytest.mark.parametrize("where", ["class", "instance"])
+def test_an_overriding_stiffness_is_the_one_solved(monkeypatch, where):
+    stiffer = [b for b in FRAME]
+    stiffer[2] = stiffer[2][:4] + (2 * E,) + stiffer[2][5:]
+    if where == "class":
+        stiffer = [b[:4] + (2 * b[4],) + b[5:] for b in FRAME]
+    expected, _ = build(stiffer, SUPPORTS)
+    expected.solve_statique()
+    model, _ = build(FRAME, SUPPORTS)
+    own = Poutre.KelemGL
+    doubled = lambda self: 2 * own(self)  # noqa: E731: exactly the stiffness of 2 E
+    if where == "class":
+        monkeypatch.setattr(Poutre, "KelemGL", doubled)
+    else:
+        model.elements[2].KelemGL = doubled.__get__(model.elements[2])
+    model.solve_statique()
+    assert results(model)[0].tobytes() == results(expected)[0].tobytes()
+
+
+@pytest.mark.parametrize("spoil, error", [
+    (lambda b: b.__dict__.clear(), AttributeError),  # no characteristics before setCarac
+    (lambda b: b.setCarac(E, I, S, 0.8, -1), ZeroDivisionError),  # nu = -1 with shear
+    (lambda b: b.setCarac(E, I, S, 0.8, -1.0), ZeroDivisionError),
+    (lambda b: setattr(b, "L", 0.0), ZeroDivisionError),
+    (lambda b: setattr(b, "L", 1e-110), ZeroDivisionError),  # L**3 underflows
+    (lambda b: setattr(b, "E", "210e6"), TypeError),
+    (lambda b: setattr(b, "I", 10 ** 400), OverflowError),
+    (lambda b: setattr(b.repere, "x", None), AttributeError),
+])
+def test_an_own_beam_raises_what_its_call_raises(spoil, error):
+    model, _ = build(FRAME, SUPPORTS)
+    b = model.elements[3]
+    ndA, ndB, repere = b.ndA, b.ndB, b.repere
+    spoil(b)
+    b.ndA, b.ndB, b.repere = ndA, ndB, repere
+    with pytest.raises(Exception) as called:
+        b.KelemGL()
+    with pytest.raises(Exception) as solved:
+        model.solve_statique()
+    assert type(solved.value) is type(called.value)
+    assert str(solved.value) == str(called.value)
+
+
+@pytest.mark.parametrize("dtype", [np.float32, ">f8", object])
+def test_results_read_the_displacements_as_the_beam_reads_them(dtype):
+    native = modele.eqsys
+    modele.eqsys = lambda *a: [np.matrix(np.asarray(x).astype(dtype)) for x in native(*a)]
+    model, _ = build(FRAME, SUPPORTS)
+    try:
+        model.solve_statique()
+    finally:
+        modele.eqsys = native
+    for b in model.elements:
+        sol = b.sol.copy()
+        b.calcSol()
+        assert sol.tobytes() == b.sol.tobytes()

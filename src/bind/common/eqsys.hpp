@@ -18,19 +18,11 @@
 //   do not conform) and anything else it accepts gives its result.
 // The usual case never forms an inverse or a product with a diagonal matrix: G is K and D with
 // scaled columns (O(n²)), and the one dense LU solve is numpy's (LAPACK).
-//
-//   std::pair<std::vector<double>, std::vector<double>>
-//   solve_mixed_sparse(std::size_t n, const Triplets& K, const Triplets& D, a, b, c);
-//
-// The same problem with K and D given as triplets (row, column, value; repeated positions add
-// up), solved by a sparse LU factorisation (scipy's SuperLU) without any n × n array. A pair
-// with a_i = b_i = 0 and an exactly singular G raise numpy.linalg.LinAlgError("Singular matrix").
 #pragma once
 #include <pybind11/pybind11.h>
 
 #include <cstddef>
 #include <functional>
-#include <utility>
 #include <vector>
 
 namespace brantel {
@@ -44,23 +36,6 @@ py::list solve_mixed(py::handle K, py::handle D, py::handle A, py::handle B, py:
 // this with the imported numpy module.
 py::list mixed_sequence(const std::function<py::object()>& numpy, py::handle K, py::handle D, py::handle A,
                         py::handle B, py::handle C);
-
-// A sparse matrix as coordinate triplets; entries at the same position add up.
-struct Triplets {
-    std::vector<int> row, col;
-    std::vector<double> val;
-    void add(int i, int j, double v) {
-        row.push_back(i);
-        col.push_back(j);
-        val.push_back(v);
-    }
-};
-
-std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(std::size_t n, const Triplets& K,
-                                                                       const Triplets& D,
-                                                                       const std::vector<double>& a,
-                                                                       const std::vector<double>& b,
-                                                                       const std::vector<double>& c);
 
 // A new rows × cols numpy.matrix of floats holding a copy of data (row-major).
 py::object as_matrix(const double* data, py::ssize_t rows, py::ssize_t cols);

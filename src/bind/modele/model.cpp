@@ -1,8 +1,13 @@
 // Modele: numbering, assembly, relation matrices, the static solution and the report.
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "common/eqsys.hpp"
+#include "common/eqsys_sparse.hpp"
+#include "common/gc_pause.hpp"
 #include "common/errors.hpp"
 #include "common/late.hpp"
 #include "common/number.hpp"
@@ -26,18 +31,13 @@ Own& own() {
 
 void ass_ddl(py::handle self) { number_dofs(self.attr("ddls"), element_dofs(self.attr("elements"))); }
 
-std::vector<std::vector<int>> element_positions(py::handle self) {
-    const DofIndex index(self.attr("ddls"));
-    return positions(index, element_dofs(self.attr("elements")));
-}
-
 py::object assemble_dense(py::handle self, py::handle felem, bool somme) {
-    const auto pos = element_positions(self);
-    const auto n = static_cast<py::ssize_t>(py::len(self.attr("ddls")));
+    const Snapshot s = snapshot(self);
+    const auto n = static_cast<py::ssize_t>(py::len(s.ddls));
     py::array_t<double> K({n, n});
     double* k = K.mutable_data();
     std::fill(k, k + n * n, 0.0);
-    for_each_entry(self.attr("elements"), felem, pos, [&](int i, int j, double v) {
+    for_each_entry(s, felem, [&](int i, int j, double v) {
         double& kij = k[static_cast<py::ssize_t>(i) * n + j];
         if (somme || kij == 0) kij = kij + v;
     });
@@ -60,31 +60,64 @@ py::list conditions(py::handle self) {
     return out;
 }
 
-// The solution without any n × n array: K summed and D owned entry by entry, as the dense
-// assembly does, held as triplets and solved by a sparse factorisation.
-std::pair<py::object, py::object> solve_sparse(py::handle self) {
-    const auto pos = element_positions(self);
-    py::list ddls = self.attr("ddls");
-    const std::size_t n = py::len(ddls);
-    Triplets K, D;
-    for_each_entry(self.attr("elements"), py::str("KelemGL"), pos,
-                   [&](int i, int j, double v) { K.add(i, j, v); });
+// D as the dense assembly owns it (an entry takes contributions while it is still exactly 0),
+// or nothing when that is the identity, as it is whenever every DOF is held by elements whose
+// DelemGL blocks are the identity: then no entry is stored at all.
+std::optional<Triplets> owned_D(const Snapshot& s) {
+    const std::size_t n = py::len(s.ddls);
     std::unordered_map<std::uint64_t, double> owned;
-    for_each_entry(self.attr("elements"), py::str("DelemGL"), pos, [&](int i, int j, double v) {
+    const auto own = [&](int i, int j, double v) {
         double& dij = owned[static_cast<std::uint64_t>(i) * n + static_cast<std::uint64_t>(j)];
         if (dij == 0) dij = dij + v;
+    };
+    const auto own_identity = [&](const std::vector<int>& idx) {
+        scatter(idx, [](std::size_t a, std::size_t b) { return a == b ? 1.0 : 0.0; }, own);
+    };
+    bool identity = true;
+    for_each_matrix(s, py::str("DelemGL"), [&](std::size_t e, const ElementMatrix& M) {
+        if (identity && M.identity()) return;
+        if (identity)
+            for (std::size_t before = 0; before < e; ++before) own_identity(s.pos[before]);
+        identity = false;
+        scatter(s.pos[e], [&](std::size_t a, std::size_t b) { return M.at(a, b); }, own);
     });
+    if (identity) {
+        std::vector<bool> held(n, false);
+        for (const auto& idx : s.pos)
+            for (int i : idx) held[i] = true;
+        if (std::all_of(held.begin(), held.end(), [](bool h) { return h; })) return std::nullopt;
+        for (const auto& idx : s.pos) own_identity(idx);
+    }
+    Triplets D;
     for (const auto& [key, v] : owned)
         if (v != 0) D.add(static_cast<int>(key / n), static_cast<int>(key % n), v);
+    return D;
+}
+
+// The solution without any n × n array: K summed and D owned entry by entry, as the dense
+// assembly does, held as triplets and solved by a sparse factorisation.
+std::pair<py::object, py::object> solve_sparse(const Snapshot& s) {
+    const std::size_t n = py::len(s.ddls);
+    Triplets K;
+    std::size_t entries = 0;
+    for (const auto& idx : s.pos) entries += idx.size() * idx.size();
+    K.reserve(entries);
+    bool symmetric = true;
+    for_each_matrix(s, py::str("KelemGL"), [&](std::size_t e, const ElementMatrix& M) {
+        symmetric = symmetric && M.symmetric();
+        scatter(s.pos[e], [&](std::size_t a, std::size_t b) { return M.at(a, b); },
+                [&](int i, int j, double v) { K.add(i, j, v); });
+    });
+    const std::optional<Triplets> D = owned_D(s);
     std::vector<double> a(n), b(n), c(n);
     std::size_t i = 0;
-    for (py::handle d : ddls) {
+    for (py::handle d : s.ddls) {
         a[i] = float_of(d.attr("a"));
         b[i] = float_of(d.attr("b"));
         c[i] = float_of(d.attr("c"));
         ++i;
     }
-    const auto [X, Y] = solve_mixed_sparse(n, K, D, a, b, c);
+    const auto [X, Y] = solve_mixed_sparse(std::move(K), D ? &*D : nullptr, symmetric, a, b, c);
     return {as_matrix(X.data(), static_cast<py::ssize_t>(n), 1),
             as_matrix(Y.data(), static_cast<py::ssize_t>(n), 1)};
 }
@@ -106,11 +139,39 @@ bool uses_own_steps(py::handle self) {
            is_bound(self.attr("conditionsLim"), own().conditionsLim);
 }
 
+// Every DOF's u = U[i] and f = F[i], then every element's calcSol() (an own beam's computed in
+// place of the call). row(M, i) is M[i].
+template <class Row>
+void write_back(py::handle self, const py::object& U, const py::object& F, Row row) {
+    py::ssize_t i = 0;
+    for (py::handle d : self.attr("ddls")) {
+        d.attr("u") = row(U, i);
+        d.attr("f") = row(F, i);
+        ++i;
+    }
+    for (py::handle elem : self.attr("elements"))
+        if (!own_results(elem)) elem.attr("calcSol")();
+}
+
+py::object item(const py::object& M, py::ssize_t i) { return M[py::int_(i)]; }
+
+// Row i of a column numpy.matrix made by as_matrix, the 1 × 1 numpy.matrix viewing it that M[i]
+// gives, through ndarray's own indexing: numpy.matrix.__getitem__ adds a Python frame that only
+// reshapes what that returns, and matrix's __array_finalize__ already makes it 1 × 1.
+py::object own_row(const py::object& M, py::ssize_t i) {
+    static const binaryfunc subscript =
+        reinterpret_cast<PyTypeObject*>(py::module_::import("numpy").attr("ndarray").ptr())
+            ->tp_as_mapping->mp_subscript;
+    PyObject* r = subscript(M.ptr(), py::int_(i).ptr());
+    if (!r) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(r);
+}
+
 void solve_statique(py::handle self) {
-    py::object U, F;
     if (uses_own_steps(self)) {
-        ass_ddl(self);
-        std::tie(U, F) = solve_sparse(self);
+        const GcPause pause;
+        const auto [U, F] = solve_sparse(numbered_snapshot(self));
+        write_back(self, U, F, own_row);
     } else {
         // A rebound eqsys or an overriding subclass receives the dense matrices it expects.
         self.attr("ass_ddl_")();
@@ -118,15 +179,8 @@ void solve_statique(py::handle self) {
         py::object D = self.attr("assemblage")("DelemGL", py::arg("somme") = false);
         const py::tuple ABC = unpack(self.attr("conditionsLim")(), 3);
         const py::tuple UF = unpack(own().eqsys.get()(K, D, ABC[0], ABC[1], ABC[2]), 2);
-        U = UF[0], F = UF[1];
+        write_back(self, UF[0], UF[1], item);
     }
-    py::ssize_t i = 0;
-    for (py::handle d : self.attr("ddls")) {
-        d.attr("u") = U[py::int_(i)];
-        d.attr("f") = F[py::int_(i)];
-        ++i;
-    }
-    for (py::handle elem : self.attr("elements")) elem.attr("calcSol")();
 }
 
 std::string report(py::handle self) {

@@ -40,26 +40,58 @@ void DofIndex::append(py::handle d) {
 
 std::vector<py::list> element_dofs(py::handle elements) {
     std::vector<py::list> out;
-    for (py::handle elem : elements) out.emplace_back(elem.attr("getddls")());
+    for (py::handle elem : elements) {
+        if (auto own = own_dofs(elem)) out.push_back(std::move(*own));
+        else out.emplace_back(elem.attr("getddls")());
+    }
     return out;
 }
 
 void number_dofs(py::list ddls, const std::vector<py::list>& dofs) {
     // A DOF that no element returns any more (its node's relations were replaced) would leave a
     // zero row and column: it leaves the numbering instead.
-    py::list returned;
-    for (const py::list& l : dofs)
-        for (py::handle d : l) returned.append(d);
-    const DofIndex in_elements(returned);
-    py::list kept;
-    for (py::handle d : ddls)
-        if (in_elements.find(d) >= 0) kept.append(d);
-    if (py::len(kept) != py::len(ddls)) ddls[py::slice(0, static_cast<py::ssize_t>(py::len(ddls)), 1)] = kept;
+    if (py::len(ddls) > 0) {
+        py::list returned;
+        for (const py::list& l : dofs)
+            for (py::handle d : l) returned.append(d);
+        const DofIndex in_elements(returned);
+        py::list kept;
+        for (py::handle d : ddls)
+            if (in_elements.find(d) >= 0) kept.append(d);
+        if (py::len(kept) != py::len(ddls))
+            ddls[py::slice(0, static_cast<py::ssize_t>(py::len(ddls)), 1)] = kept;
+    }
 
     DofIndex index(ddls);
     for (const py::list& l : dofs)
         for (py::handle d : l)
             if (index.find(d) < 0) index.append(d);
+}
+
+namespace {
+
+py::list copy_of(py::handle list) {
+    PyObject* copy = PySequence_List(list.ptr());
+    if (!copy) throw py::error_already_set();
+    return py::reinterpret_steal<py::list>(copy);
+}
+
+}  // namespace
+
+Snapshot snapshot(py::handle model) {
+    Snapshot s{copy_of(model.attr("elements")), copy_of(model.attr("ddls")), {}};
+    const DofIndex index(s.ddls);
+    s.pos = positions(index, element_dofs(s.elements));
+    return s;
+}
+
+Snapshot numbered_snapshot(py::handle model) {
+    Snapshot s{copy_of(model.attr("elements")), py::list(), {}};
+    const std::vector<py::list> dofs = element_dofs(s.elements);
+    number_dofs(model.attr("ddls"), dofs);
+    s.ddls = copy_of(model.attr("ddls"));
+    s.pos = positions(DofIndex(s.ddls), dofs);
+    return s;
 }
 
 std::vector<std::vector<int>> positions(const DofIndex& index, const std::vector<py::list>& dofs) {

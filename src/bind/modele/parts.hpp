@@ -7,7 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/eqsys.hpp"
+#include "modele/own_beam.hpp"
+
 
 namespace brantel::modele {
 namespace py = pybind11;
@@ -44,36 +45,70 @@ void number_dofs(py::list ddls, const std::vector<py::list>& dofs);
 // list.index raises it.
 std::vector<std::vector<int>> positions(const DofIndex& index, const std::vector<py::list>& dofs);
 
-// Calls the method named felem on every element (getattr's own errors for a name that is no
-// text or no method) and hands each entry [a, b] (a, b below the element's DOF count) to
-// add(i, j, value) with its global row and column.
-template <class Add>
-void for_each_entry(py::handle elements, py::handle felem, const std::vector<std::vector<int>>& pos, Add add);
+// What an assembly works on, taken as it starts: an element method may add elements or DOFs to
+// the model, and the assembly must neither follow them past its tables nor miss its own.
+struct Snapshot {
+    py::list elements;  // a copy of the model's list
+    py::list ddls;      // a copy of the model's list
+    std::vector<std::vector<int>> pos;  // positions(...) of every element's DOFs in ddls
+};
+Snapshot snapshot(py::handle model);
+// ass_ddl_ and the snapshot from one call of every element's getddls().
+Snapshot numbered_snapshot(py::handle model);
+
 
 // The entries of one element matrix, read through the buffer when it is a plain 2-d array of
-// numbers large enough, and through matrix[a, b] otherwise (numpy's IndexError included).
+// numbers large enough, and through matrix[a, b] otherwise (numpy's IndexError included); or
+// entries held natively, row-major with `cols` columns.
 class ElementMatrix {
   public:
     ElementMatrix(py::object m, std::size_t size);
+    ElementMatrix(const double* entries, std::size_t size, std::size_t cols)
+        : data_(entries), size_(size), cols_(cols) {}
     double at(std::size_t a, std::size_t b) const;
+    // Whether the leading size × size block is exactly symmetric, or exactly the identity.
+    bool symmetric() const;
+    bool identity() const;
 
   private:
-    py::object m_;
-    py::array_t<double> dense_;
-    std::size_t cols_ = 0;
-    bool fast_ = false;
+    py::object m_;                  // the matrix, or the float array read in its place
+    const double* data_ = nullptr;  // the entries, when read directly
+    std::size_t size_ = 0, cols_ = 0;
 };
 
-template <class Add>
-void for_each_entry(py::handle elements, py::handle felem, const std::vector<std::vector<int>>& pos,
-                    Add add) {
+// Calls the method named felem on every element of the snapshot (getattr's own errors for a name
+// that is no text or no method) and hands each one's matrix to each(element number, matrix); an
+// own beam's matrix is computed in place of its call.
+template <class Each>
+void for_each_matrix(const Snapshot& s, py::handle felem, Each each) {
+    const OwnMatrix own = own_matrix(felem);
+    frame::Mat6 K;
     std::size_t e = 0;
-    for (py::handle elem : elements) {
-        const std::vector<int>& idx = pos[e++];
-        const ElementMatrix M(py::getattr(elem, felem)(), idx.size());
-        for (std::size_t a = 0; a < idx.size(); ++a)
-            for (std::size_t b = 0; b < idx.size(); ++b) add(idx[a], idx[b], M.at(a, b));
+    for (py::handle elem : s.elements) {
+        const std::size_t size = s.pos[e].size();
+        std::size_t cols = 0;
+        if (const double* block = own_block(elem, own, size, K, cols)) {
+            each(e++, ElementMatrix(block, size, cols));
+        } else {
+            const ElementMatrix M(py::getattr(elem, felem)(), size);
+            each(e++, M);
+        }
     }
+}
+
+// add(idx[a], idx[b], entry(a, b)) for every entry [a, b] of an element with global positions idx.
+template <class Entry, class Add>
+void scatter(const std::vector<int>& idx, Entry entry, Add add) {
+    for (std::size_t a = 0; a < idx.size(); ++a)
+        for (std::size_t b = 0; b < idx.size(); ++b) add(idx[a], idx[b], entry(a, b));
+}
+
+// for_each_matrix entry by entry: add(i, j, value) with the global row and column of each.
+template <class Add>
+void for_each_entry(const Snapshot& s, py::handle felem, Add add) {
+    for_each_matrix(s, felem, [&](std::size_t e, const ElementMatrix& M) {
+        scatter(s.pos[e], [&](std::size_t a, std::size_t b) { return M.at(a, b); }, add);
+    });
 }
 
 void define_model(py::module_& m);

@@ -1,0 +1,114 @@
+#include "common/eqsys_sparse.hpp"
+
+#include <pybind11/numpy.h>
+
+#include <algorithm>
+
+#include "common/blas_threads.hpp"
+#include "common/eqsys.hpp"
+#include "linalg/eqsys.hpp"
+#include "linalg/fixed_free.hpp"
+#include "linalg/refine.hpp"
+
+namespace brantel {
+
+namespace {
+
+template <class T>
+py::array_t<T> to_array(const std::vector<T>& v) {
+    py::array_t<T> a(static_cast<py::ssize_t>(v.size()));
+    std::copy(v.begin(), v.end(), a.mutable_data());
+    return a;
+}
+
+// The solution of A·x = rhs, refined once after checking that it is one. A's triplets are
+// released once compressed: the factorisation is the peak of the memory.
+std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric,
+                                  const std::vector<double>& rhs) {
+    const linalg::Columns A = linalg::compress(n, T);
+    T = Triplets();
+    const BlasThreads threads(sparse_solve_threads(n));
+    const SparseLU lu(A, symmetric);
+    std::vector<double> x = lu.solve(rhs);
+    // A NaN or an infinity given as a load or a stiffness goes through to the results, as it does
+    // through numpy's solve: it is no sign of a singular system.
+    if (!linalg::all_finite(A.val) || !linalg::all_finite(rhs)) return x;
+    if (!linalg::refine(A, rhs, x, [&](const std::vector<double>& r) { return lu.solve(r); }))
+        raise_singular();
+    return x;
+}
+
+}  // namespace
+
+SparseLU::SparseLU(const linalg::Columns& A, bool symmetric) {
+    const std::size_t n = A.ptr.size() - 1;
+    const py::tuple columns = py::make_tuple(to_array(A.val), to_array(A.row), to_array(A.ptr));
+    py::object csc = py::module_::import("scipy.sparse")
+                         .attr("csc_matrix")(columns, py::arg("shape") = py::make_tuple(n, n));
+    py::object splu = py::module_::import("scipy.sparse.linalg").attr("splu");
+    try {
+        if (symmetric)
+            lu_ = splu(csc, py::arg("permc_spec") = "MMD_AT_PLUS_A", py::arg("diag_pivot_thresh") = 0.01,
+                       py::arg("options") = py::dict(py::arg("SymmetricMode") = true));
+        else
+            lu_ = splu(csc, py::arg("permc_spec") = "MMD_AT_PLUS_A");
+    } catch (py::error_already_set& err) {
+        // SuperLU reports an exactly singular factor as a RuntimeError; numpy's solve as LinAlgError.
+        if (err.matches(PyExc_RuntimeError)) raise_singular();
+        throw;
+    }
+}
+
+std::vector<double> SparseLU::solve(const std::vector<double>& rhs) const {
+    using Column = py::array_t<double, py::array::c_style | py::array::forcecast>;
+    const Column x(lu_.attr("solve")(to_array(rhs)));
+    return std::vector<double>(x.data(), x.data() + x.size());
+}
+
+std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(Triplets K, const Triplets* D,
+                                                                       bool symmetric,
+                                                                       const std::vector<double>& a,
+                                                                       const std::vector<double>& b,
+                                                                       const std::vector<double>& c) {
+    const std::size_t n = a.size();
+    const auto F = linalg::mixed_weights(a, b);
+    if (!F) raise_singular();
+    if (n == 0) return {};
+
+    std::vector<double> X, Y;
+    if (D == nullptr && symmetric) {
+        auto s = linalg::fixed_free(K, a, b, c);
+        K = Triplets();
+        std::vector<double> u_f;
+        if (!s.global.empty()) u_f = solve_checked(s.global.size(), std::move(s.S), true, s.rhs);
+        linalg::fixed_free_back(s, a, b, c, u_f, X, Y);
+        return {std::move(X), std::move(Y)};
+    }
+
+    // G = K·diag(kw) + D·diag(dw) and H = −K·xa + D·xb, straight from the triplets.
+    const auto w = linalg::mixed_columns(*F, a, b);
+    const auto l = linalg::mixed_loads(*F, a, b, c);
+    Triplets G;
+    G.reserve(K.size() + (D ? D->size() : n));
+    std::vector<double> H(n, 0.0);
+    const auto scatter = [&](const Triplets& T, const std::vector<double>& weight,
+                             const std::vector<double>& x, double sign) {
+        for (std::size_t t = 0; t < T.size(); ++t) {
+            G.add(T.row[t], T.col[t], T.val[t] * weight[T.col[t]]);
+            H[T.row[t]] += sign * T.val[t] * x[T.col[t]];
+        }
+    };
+    Triplets identity;
+    if (D == nullptr)
+        for (std::size_t i = 0; i < n; ++i) identity.add(static_cast<int>(i), static_cast<int>(i), 1.0);
+    scatter(K, w.kw, l.xa, -1.0);
+    scatter(D ? *D : identity, w.dw, l.xb, 1.0);
+    K = Triplets();
+    const std::vector<double> XX = solve_checked(n, std::move(G), false, H);
+    X.resize(n);
+    Y.resize(n);
+    linalg::mixed_back(*F, a, b, c, XX.data(), X.data(), Y.data());
+    return {std::move(X), std::move(Y)};
+}
+
+}  // namespace brantel

@@ -1,0 +1,234 @@
+#include "modele/own_beam.hpp"
+
+#include <pybind11/numpy.h>
+
+#include <array>
+
+#include "common/attributes.hpp"
+#include "common/eqsys.hpp"
+#include "common/function.hpp"
+#include "common/number.hpp"
+#include "common/pyclass.hpp"
+
+namespace brantel::modele {
+
+namespace {
+
+constexpr const char* beam_module = "brantel.elements.planeframe";
+
+enum Method { getddls, KelemGL, DelemGL, kelem, loc2GL, rotation, calcSol, methods };
+constexpr const char* method_names[methods] = {"getddls", "KelemGL", "DelemGL", "kelem",
+                                               "loc2GL",  "rotation", "calcSol"};
+
+struct Names {
+    py::handle method[methods];
+    py::handle E = interned("E"), I = interned("I"), S = interned("S"), k = interned("k"), nu = interned("nu"),
+               L = interned("L"), repere = interned("repere"), x = interned("x"), y = interned("y"), z = interned("z"),
+               ndA = interned("ndA"), ndB = interned("ndB"), ddls = interned("ddls"), u = interned("u"),
+               sol = interned("sol");
+    Names() {
+        for (int m = 0; m < methods; ++m) method[m] = interned(method_names[m]);
+    }
+};
+const Names& names() {
+    static const Names n;
+    return n;
+}
+
+// The class and the functions its module defined, taken when the model first meets the module
+// loaded. A method that was already replaced then is never taken for the class's own: a function
+// of the package named as the method, from the beam's module, is what the module set.
+struct BeamClass {
+    PyObject* cls = nullptr;
+    PyObject* function[methods] = {};
+};
+
+bool is_module_function(PyObject* f, const char* name) {
+    if (!is_made_function(f)) return false;
+    py::handle h(f);
+    return py::str(h.attr("__name__")).cast<std::string>() == name &&
+           py::str(h.attr("__module__")).cast<std::string>() == beam_module;
+}
+
+std::optional<BeamClass> record() {
+    PyObject* module = PyImport_GetModule(py::str(beam_module).ptr());
+    if (!module) {
+        PyErr_Clear();
+        return std::nullopt;  // not loaded: no element can be one of its beams yet
+    }
+    py::object m = py::reinterpret_steal<py::object>(module);
+    BeamClass c;
+    if (!py::hasattr(m, "Poutre")) return c;
+    py::object cls = m.attr("Poutre");
+    if (!PyType_Check(cls.ptr())) return c;
+    c.cls = cls.release().ptr();
+    PyObject* dict = reinterpret_cast<PyTypeObject*>(c.cls)->tp_dict;
+    for (int k = 0; k < methods; ++k) {
+        PyObject* entry = PyDict_GetItemWithError(dict, names().method[k].ptr());
+        if (!entry || !PyInstanceMethod_Check(entry)) continue;
+        PyObject* f = PyInstanceMethod_GET_FUNCTION(entry);
+        if (is_module_function(f, method_names[k])) c.function[k] = py::handle(f).inc_ref().ptr();
+    }
+    PyErr_Clear();
+    return c;
+}
+
+const BeamClass* beam_class() {
+    static std::optional<BeamClass> c;
+    if (!c) c = record();
+    return c ? &*c : nullptr;
+}
+
+// Whether elem is exactly the beam class and each method named, looked up on it as a call would
+// (the instance's own attributes first), is still the class's own function.
+bool uses_own(py::handle elem, std::initializer_list<Method> used) {
+    const BeamClass* c = beam_class();
+    if (!c || !c->cls || Py_TYPE(elem.ptr()) != reinterpret_cast<PyTypeObject*>(c->cls)) return false;
+    for (Method m : used) {
+        if (!c->function[m]) return false;
+        PyObject* bound = PyObject_GetAttr(elem.ptr(), names().method[m].ptr());
+        if (!bound) {
+            PyErr_Clear();
+            return false;
+        }
+        const bool own = is_bound(bound, c->function[m]);
+        Py_DECREF(bound);
+        if (!own) return false;
+    }
+    return true;
+}
+
+// obj.<name>, or null with no exception pending.
+py::object attribute(py::handle obj, py::handle name) {
+    PyObject* v = PyObject_GetAttr(obj.ptr(), name.ptr());
+    if (!v) PyErr_Clear();
+    return py::reinterpret_steal<py::object>(v);
+}
+
+// obj.<name> as the beam reads a number, when that runs no code of the caller's: a float (numpy's
+// float64 included) or a plain int within the doubles' range.
+bool read_number(py::handle obj, py::handle name, double& out) {
+    py::object v = attribute(obj, name);
+    if (!v || !(PyFloat_Check(v.ptr()) || PyLong_CheckExact(v.ptr()))) return false;
+    try {
+        out = as_double(v);
+    } catch (py::error_already_set&) {
+        return false;
+    }
+    return true;
+}
+
+// The x axis of obj's frame, obj.repere.x, as three coordinates.
+bool x_axis(py::handle obj, std::array<double, 3>& out) {
+    py::object repere = attribute(obj, names().repere);
+    py::object x = repere ? attribute(repere, names().x) : py::object();
+    const Names& n = names();
+    return x && read_number(x, n.x, out[0]) && read_number(x, n.y, out[1]) && read_number(x, n.z, out[2]);
+}
+
+// The local stiffness and the rotation, as kelem and rotation compute them.
+bool local_and_rotation(py::handle elem, frame::Mat6& k, frame::Mat6& R) {
+    const Names& n = names();
+    frame::Section s{};
+    double L = 0;
+    if (!read_number(elem, n.E, s.E) || !read_number(elem, n.I, s.I) || !read_number(elem, n.S, s.S) ||
+        !read_number(elem, n.k, s.k) || !read_number(elem, n.nu, s.nu) || !read_number(elem, n.L, L))
+        return false;
+    const auto local = frame::kelem(s, L);
+    if (!local) return false;
+    std::array<double, 3> axis, A, B;
+    py::object ndA = attribute(elem, n.ndA), ndB = ndA ? attribute(elem, n.ndB) : py::object();
+    if (!x_axis(elem, axis) || !ndA || !x_axis(ndA, A) || !ndB || !x_axis(ndB, B)) return false;
+    k = *local;
+    R = frame::rotation(frame::turn(A, axis), frame::turn(B, axis));
+    return true;
+}
+
+// KelemGL's own steps: the local stiffness turned into the end nodes' frames.
+bool stiffness(py::handle elem, frame::Mat6& K) {
+    frame::Mat6 k, R;
+    if (!local_and_rotation(elem, k, R)) return false;
+    K = frame::to_nodes(R, k);
+    return true;
+}
+
+// A DOF's displacement as the beam's results read it, when that runs no code of the caller's:
+// the 1 × 1 float matrix the model writes, a float or a plain int.
+bool read_displacement(py::handle dof, double& out) {
+    py::object u = attribute(dof, names().u);
+    if (!u) return false;
+    if (!py::isinstance<py::array>(u)) return read_number(dof, names().u, out);
+    const auto a = py::reinterpret_borrow<py::array>(u);
+    const py::dtype type = a.dtype();
+    if (a.size() != 1 || type.num() != py::detail::npy_api::NPY_DOUBLE_ || type.byteorder() == '>')
+        return false;
+    out = *static_cast<const double*>(a.data());
+    return true;
+}
+
+// The three DOFs of a node's list, when it is a plain list holding them.
+bool end_displacements(py::handle node, double* dep) {
+    py::object ddls = node ? attribute(node, names().ddls) : py::object();
+    if (!ddls || !PyList_CheckExact(ddls.ptr()) || PyList_GET_SIZE(ddls.ptr()) < 3) return false;
+    for (int i = 0; i < 3; ++i)
+        if (!read_displacement(PyList_GET_ITEM(ddls.ptr(), i), dep[i])) return false;
+    return true;
+}
+
+// numpy.identity(12), what the beam's DelemGL returns.
+constexpr std::size_t identity_size = 12;
+constexpr std::array<double, identity_size * identity_size> identity = [] {
+    std::array<double, identity_size * identity_size> I{};
+    for (std::size_t i = 0; i < identity_size; ++i) I[i * identity_size + i] = 1.0;
+    return I;
+}();
+
+}  // namespace
+
+std::optional<py::list> own_dofs(py::handle elem) {
+    if (!uses_own(elem, {getddls})) return std::nullopt;
+    py::list out;
+    for (py::handle end : {names().ndA, names().ndB}) {
+        py::object ddls = py::getattr(elem, end).attr(names().ddls);
+        for (int i = 0; i < 3; ++i) out.append(ddls[py::int_(i)]);
+    }
+    return out;
+}
+
+OwnMatrix own_matrix(py::handle felem) {
+    if (!PyUnicode_Check(felem.ptr())) return OwnMatrix::none;
+    if (PyUnicode_CompareWithASCIIString(felem.ptr(), "KelemGL") == 0) return OwnMatrix::KelemGL;
+    if (PyUnicode_CompareWithASCIIString(felem.ptr(), "DelemGL") == 0) return OwnMatrix::DelemGL;
+    return OwnMatrix::none;
+}
+
+const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, frame::Mat6& K,
+                        std::size_t& cols) {
+    switch (which) {
+    case OwnMatrix::KelemGL:
+        if (size > 6 || !uses_own(elem, {KelemGL, loc2GL, kelem, rotation}) || !stiffness(elem, K))
+            return nullptr;
+        cols = 6;
+        return K.data();
+    case OwnMatrix::DelemGL:
+        if (size > identity_size || !uses_own(elem, {DelemGL})) return nullptr;
+        cols = identity_size;
+        return identity.data();
+    default:
+        return nullptr;
+    }
+}
+
+bool own_results(py::handle elem) {
+    if (!uses_own(elem, {calcSol, rotation, kelem})) return false;
+    frame::Mat6 k, R;
+    frame::Vec6 dep;
+    if (!local_and_rotation(elem, k, R) || !end_displacements(attribute(elem, names().ndA), &dep[0]) ||
+        !end_displacements(attribute(elem, names().ndB), &dep[3]))
+        return false;
+    const frame::Vec6 sol = frame::end_forces(k, R, dep);
+    py::setattr(elem, names().sol, as_matrix(sol.data(), 6, 1));
+    return true;
+}
+
+}  // namespace brantel::modele
