@@ -14,7 +14,7 @@ void calcP2(py::object Moments, py::object Carac) {
     say("Condition de concordance (sur fuseau non tronqué):");
     // Without a pair of spans no support is looked at.
     const Column supports = py::len(Carac) >= 3 ? by_label(Carac, "XX") : Column();
-    ColumnsOnDemand c(Moments);
+    ColumnsOnDemand c(Moments, {"XX", "Mmin", "I", "cmin", "Mmax", "cmax", "e1", "e2", "F"});
     double F2 = 0;
     for (std::size_t k = 2; k < supports.size(); ++k) {
         const double x1 = supports[k - 2], x2 = supports[k - 1], x3 = supports[k];
@@ -47,7 +47,7 @@ void calcP3(py::object Moments, py::object Carac) {
     double F3 = 0;
     if (N > 0) {
         const Column supports = by_label(Carac, "XX"), v = by_label(Carac, "v"), d = by_label(Carac, "d");
-        ColumnsOnDemand c(Moments);
+        ColumnsOnDemand c(Moments, {"XX", "cmin", "Mmax", "v'", "d'", "cmax", "Mmin"});
         const Column& XX = c["XX"];
         const Column& cmin = c["cmin"];
         // At a support the tendon lies high: the top-fibre limit under Mmin bounds the pressure

@@ -43,7 +43,8 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     py::object plt = names().plt.get();
     py::object mticker = names().mticker.get();
     py::object builtins = py::module_::import("builtins");
-    ColumnsOnDemand c(Moments);
+    ColumnsOnDemand c(Moments, {"XX", "v", "d", "v'", "d'", "e1avt", "e1", "e2avt", "e2", "Concordant",
+                                "Decal", "Mmin", "Mmax", "F", "I", "B"});
     auto xlim = [&](py::handle ax) {
         py::object xx = Moments[py::str("XX")];
         // min before max: on an empty table it is min that fails.

@@ -21,7 +21,7 @@ void calcP1(py::object Moments, py::object smin, py::object smax) {
     const double lo = float_of(smin), hi = float_of(smax);
     beam::Opening o;
     if (py::len(Moments) > 0) {
-        ColumnsOnDemand c(Moments);
+        ColumnsOnDemand c(Moments, {"I", "B", "v", "v'", "Mmin", "Mmax"});
         const beam::Sections s = sections(c);
         const Column& Mmax = c["Mmax"];
         o = beam::opening_condition(s, c["Mmin"], Mmax, lo, hi);
@@ -39,7 +39,7 @@ void calcP1(py::object Moments, py::object smin, py::object smax) {
 void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::object smax) {
     beam::Zone z;
     if (py::len(Moments) > 0) {
-        ColumnsOnDemand c(Moments);
+        ColumnsOnDemand c(Moments, {"I", "B", "F", "v", "v'", "Mmin", "Mmax"});
         // The row's i = (I/B)^0.5, then its F, then the section's v and v'.
         c["I"];
         c["B"];
