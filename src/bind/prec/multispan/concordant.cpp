@@ -2,6 +2,7 @@
 
 #include "common/errors.hpp"
 #include "common/function.hpp"
+#include "common/outputs.hpp"
 #include "prec/multispan/parts.hpp"
 
 namespace brantel::prec {
@@ -73,7 +74,7 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     py::list shown;
     for (const char* name : {"XX", "Beta", "Decal"}) shown.append(name);
     py::print(Carac[shown]);
-    Moments.attr("to_csv")("sortie.csv", "sep"_a = ";");
+    write_file(py::str("sortie.csv"), [&](py::handle file) { Moments.attr("to_csv")(file, "sep"_a = ";"); });
 }
 
 }  // namespace

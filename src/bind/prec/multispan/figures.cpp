@@ -1,5 +1,8 @@
+#include <string_view>
+
 #include "beam/stresses.hpp"
 #include "common/function.hpp"
+#include "common/outputs.hpp"
 #include "prec/multispan/parts.hpp"
 
 namespace brantel::prec {
@@ -23,9 +26,18 @@ void plot(py::handle ax, py::handle x, const Curve& c) {
         ax.attr("plot")(x, c.y, "color"_a = c.color, "label"_a = c.label);
 }
 
+// A "%d" label shows the tick's value only when the tick is a whole number: such an axis takes
+// the library's default ticks restricted to whole steps (2.5 gives way to 2 or 5).
+void label(py::handle axis, py::handle mticker, const char* fmt) {
+    axis.attr("set_major_formatter")(mticker.attr("FormatStrFormatter")(fmt));
+    if (std::string_view(fmt).starts_with("%d"))
+        axis.attr("set_major_locator")(mticker.attr("MaxNLocator")(
+            "nbins"_a = "auto", "steps"_a = py::make_tuple(1, 2, 2.5, 5, 10), "integer"_a = true));
+}
+
 void formatters(py::handle ax, py::handle mticker, const char* xfmt, const char* yfmt) {
-    ax.attr("xaxis").attr("set_major_formatter")(mticker.attr("FormatStrFormatter")(xfmt));
-    ax.attr("yaxis").attr("set_major_formatter")(mticker.attr("FormatStrFormatter")(yfmt));
+    label(ax.attr("xaxis"), mticker, xfmt);
+    label(ax.attr("yaxis"), mticker, yfmt);
 }
 
 py::object array(const Column& c) { return to_array(c); }
@@ -97,7 +109,8 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     ax.attr("grid")();
     ax.attr("set_ylim")("ymin"_a = 0);
     // The PDF writer no longer takes a paper type; the figure size sets the page.
-    plt.attr("savefig")("Fuseau.pdf", "orientation"_a = "landscape");
+    write_file(py::str("Fuseau.pdf"),
+               [&](py::handle file) { plt.attr("savefig")(file, "orientation"_a = "landscape"); });
     plt.attr("show")();
     plt.attr("close")();
 
@@ -133,7 +146,8 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
         ax.attr("legend")();
         ax.attr("grid")();
     }
-    plt.attr("savefig")("Contraintes.pdf", "orientation"_a = "portrait");
+    write_file(py::str("Contraintes.pdf"),
+               [&](py::handle file) { plt.attr("savefig")(file, "orientation"_a = "portrait"); });
     plt.attr("show")();
 }
 
