@@ -34,7 +34,7 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     if (N < 2) raise(PyExc_ValueError, "negative dimensions are not allowed");
     // In the order the first integrand F (e2 - e1) / I meets them.
     ColumnsOnDemand c(Moments, {"XX", "F", "e2", "e1", "I", "v", "d"});
-    const Column &XX = c["XX"], &F = c["F"], &e2 = c["e2"], &e1 = c["e1"], &I = c["I"];
+    const ColumnView XX = c["XX"], F = c["F"], e2 = c["e2"], e1 = c["e1"], I = c["I"];
     const beam::ConcordanceSystem system =
         beam::concordance_system(XX, F, e1, e2, I, supports, float_of(b0), float_of(bn));
     py::object interp = names().np.get().attr("interp");

@@ -40,7 +40,7 @@ void formatters(py::handle ax, py::handle mticker, const char* xfmt, const char*
     label(ax.attr("yaxis"), mticker, yfmt);
 }
 
-py::object array(const Column& c) { return to_array(c); }
+py::object array(ColumnView c) { return to_array(c); }
 
 // n copies of the same object, as a list.
 py::list repeated(py::handle value, std::size_t n) {
@@ -82,7 +82,7 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     plot(ax, x, {array(c["e2"]), "b", nullptr, "e2 tronqué"});
     ax.attr("fill_between")(x, array(c["e1"]), array(c["e2"]), "hatch"_a = "///", "alpha"_a = 0);
     plot(ax, x, {array(c["Concordant"]), "grey", "--", "Ligne concordante e00"});
-    const Column& Concordant = c["Concordant"];
+    const ColumnView Concordant = c["Concordant"];
     plot(ax, x, {array(beam::plus(Concordant, c["Decal"])), "r", nullptr, "Câble"});
     xlim(ax);
     formatters(ax, mticker, "%d m", "%.2f m");
@@ -129,11 +129,11 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
         const char* const colour[2] = {"grey", "k"};
         for (int m = 0; m < 2; ++m) {
             // (M + F Concordant) y / I + F / B, the columns in the order the formula meets them
-            const Column& M = c[moment[m]];
-            const Column& F = c["F"];
-            const Column& e = c["Concordant"];
-            const Column& y = c[fibres[f].bottom ? "v'" : "v"];
-            const Column& I = c["I"];
+            const ColumnView M = c[moment[m]];
+            const ColumnView F = c["F"];
+            const ColumnView e = c["Concordant"];
+            const ColumnView y = c[fibres[f].bottom ? "v'" : "v"];
+            const ColumnView I = c["I"];
             plot(ax, x,
                  {array(beam::fibre_stress(M, F, e, y, fibres[f].bottom, I, c["B"])), colour[m], nullptr,
                   fibres[f].labels[m]});
