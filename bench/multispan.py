@@ -4,6 +4,8 @@ calcfuseau and calcP2 also against a whole-column numpy version, checked to prin
 reports and to write its zone columns (to within the last bit).
 
     bench/multispan.py [--rows N]     N intervals of the grid (default 4000: 0.05 m, 4,001 rows)
+
+The row-by-row transcription takes minutes above 10,001 rows: it is left out there.
 """
 import argparse
 import contextlib
@@ -302,6 +304,7 @@ class WholeColumns(Transcription):
 
 
 COLUMN_PHASES = ["calcP1", "calcfuseau", "calcP2"]
+TRANSCRIBED_ROWS = 10001
 ZONE = ["cmin", "cmax", "e1", "e2", "e1avt", "e2avt"]
 
 
@@ -358,26 +361,33 @@ def main():
     with contextlib.redirect_stdout(io.StringIO()):
         native = run(ms, 7, 5)
         columns = run(WholeColumns, 7, 5)
-        plain = run(Transcription, 1)
+        plain = run(Transcription, 1) if rows <= TRANSCRIBED_ROWS else None
         M, C = tables()
         for _, phase in PHASES:
             phase(ms, M, C)
         drawing = median_seconds(lambda: ms.dessin(M), 3)
     print(f"rows: {rows} ({len(SPANS)} spans, step {STEP:g} m)")
     for name, _ in PHASES:
-        line = f"{name}: {native[name] * 1e3:.3f} ms (transcription {plain[name] * 1e3:.1f} ms, x{plain[name] / native[name]:.0f}"
+        against = []
+        if plain:
+            against.append(f"transcription {plain[name] * 1e3:.1f} ms, x{plain[name] / native[name]:.0f}")
         if name in COLUMN_PHASES:
-            line += f"; whole columns {columns[name] * 1e3:.3f} ms, x{columns[name] / native[name]:.1f}"
-        print(line + ")")
+            against.append(f"whole columns {columns[name] * 1e3:.3f} ms, x{columns[name] / native[name]:.1f}")
+        print(f"{name}: {native[name] * 1e3:.3f} ms" + (f" ({'; '.join(against)})" if against else ""))
+    lines = report.splitlines()
     with contextlib.redirect_stdout(io.StringIO()):
-        printing = median_seconds(lambda: print(report, end=""), 25)
-    print(f"printing the reports of calcP1 and calcP2 alone: {printing * 1e3:.3f} ms "
-          f"({report.count(chr(10))} lines; the whole-column version printed the same reports)")
+        printing = median_seconds(lambda: [print(line) for line in lines], 25)
+    print(f"printing the {len(lines)} report lines of calcP1 and calcP2 alone: {printing * 1e3:.3f} ms "
+          "(the whole-column version printed the same reports)")
     write = median_seconds(lambda: M.to_csv("sortie.csv", sep=";"), 5)
     print(f"sortie.csv (pandas to_csv, not in the phase times): {write * 1e3:.1f} ms")
-    total_native, total_plain = sum(native.values()), sum(plain.values())
-    print(f"all computing phases: {total_native * 1e3:.2f} ms "
-          f"(transcription {total_plain * 1e3:.0f} ms, x{total_plain / total_native:.0f})")
+    total_native = sum(native.values())
+    if plain:
+        total_plain = sum(plain.values())
+        print(f"all computing phases: {total_native * 1e3:.2f} ms "
+              f"(transcription {total_plain * 1e3:.0f} ms, x{total_plain / total_native:.0f})")
+    else:
+        print(f"all computing phases: {total_native * 1e3:.2f} ms")
     print(f"dessin: {drawing * 1e3:.0f} ms")
 
 

@@ -1,6 +1,7 @@
 // Columns of the beam tables as plain doubles, and the interpreter's reductions over them.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -33,6 +34,12 @@ class Abscissae {
     explicit Abscissae(ColumnView XX);
     std::size_t size() const { return XX_.size(); }
     double operator[](std::size_t r) const { return XX_[r]; }
+    const double* data() const { return XX_.data(); }
+    // [first, last) of W(a, b) when the abscissae ascend; nothing otherwise.
+    std::optional<std::pair<std::size_t, std::size_t>> run_of(double a, double b) const {
+        if (!ascending_) return std::nullopt;
+        return run(a, b);
+    }
 
     // f(r) for every row r of W(a, b), in table order.
     template <class F>
