@@ -74,7 +74,7 @@ std::vector<double> to_doubles(py::handle values, const std::string& what) {
     return copy(float_array(values, what));
 }
 
-py::array_t<double> to_array(const std::vector<double>& values) {
+py::array_t<double> to_array(std::span<const double> values) {
     py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
     std::copy(values.begin(), values.end(), array.mutable_data());
     return array;

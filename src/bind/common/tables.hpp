@@ -27,7 +27,7 @@ FloatArray float_array(py::handle values, const std::string& what);
 std::vector<double> to_doubles(py::handle values);
 std::vector<double> to_doubles(py::handle values, const std::string& what);
 // A new 1-D float array holding `values`.
-py::array_t<double> to_array(const std::vector<double>& values);
+py::array_t<double> to_array(std::span<const double> values);
 
 using Labels = std::span<const char* const>;
 // Checks, right after reading `file` into `table`, that every cell of the columns `labels`

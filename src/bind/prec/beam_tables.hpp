@@ -22,13 +22,6 @@ namespace py = pybind11;
 using beam::Column;
 using beam::ColumnView;
 
-// A new 1-D float array holding `values`.
-inline py::array_t<double> to_array(ColumnView values) {
-    py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
-    std::copy(values.begin(), values.end(), array.mutable_data());
-    return array;
-}
-
 // table[name] = values: replaces the column in its place, or appends it at the right end.
 inline void set_column(py::handle table, const char* name, const Column& values) {
     table[py::str(name)] = to_array(values);
@@ -63,7 +56,8 @@ class ColumnsOnDemand {
         auto it = read_.find(name);
         if (it == read_.end()) {
             auto checked = checked_.find(name);
-            py::object values = checked != checked_.end() ? checked->second : checked_column(table_, name, rows_);
+            py::object values =
+                checked != checked_.end() ? checked->second : checked_column(table_, name, rows_);
             it = read_.emplace(name, floats(values)).first;
         }
         return {it->second.data(), static_cast<std::size_t>(it->second.size())};

@@ -15,7 +15,7 @@ ConcordanceSystem concordance_system(ColumnView XX, ColumnView F, ColumnView e1,
     }
     const Abscissae X(XX);
     auto integral = [&X](Weight w, const Column& f, double a, double b) {
-        return span_integral(w, X, [&f](std::size_t r) { return f[r]; }, a, b);
+        return span_integral(w, X, at_rows(f), a, b);
     };
     ConcordanceSystem s;
     s.n = N - 2;
@@ -60,7 +60,7 @@ std::vector<double> concordance_residuals(ColumnView XX, ColumnView Concordant, 
     for (std::size_t r = 0; r < Y.size(); ++r) Y[r] = Concordant[r] * F[r] / I[r];
     std::vector<double> res;
     for (std::size_t k = 2; k < supports.size(); ++k)
-        res.push_back(J(X, [&Y](std::size_t r) { return Y[r]; }, supports[k - 2], supports[k - 1], supports[k]));
+        res.push_back(J(X, at_rows(Y), supports[k - 2], supports[k - 1], supports[k]));
     return res;
 }
 

@@ -18,6 +18,11 @@ inline double weighted(double x, double y, double x1, double x2) {
     if constexpr (w == Weight::C) return y * sq((x - x1) / (x2 - x1));
 }
 
+// A tabulated function as the integrals read it: its value at a row.
+inline auto at_rows(ColumnView values) {
+    return [values](std::size_t r) { return values[r]; };
+}
+
 // Integral over the rows whose x lies between x1 and x2 (both included, either order), in the
 // order of X, of the values y(r): the function is read at those rows only. On ascending
 // abscissae the rows are one run, and the weighted values and the terms are plain loops over it.
@@ -44,7 +49,8 @@ double span_integral(const Abscissae& X, Y&& y, double x1, double x2) {
     if (m > 0 && x1 == x2) throw ZeroLengthSpan(x1);
     if (m < 2) return 0.0;
     Column terms(m - 1);
-    for (std::size_t j = 0; j + 1 < m; ++j) terms[j] = trapezoid_term(x[j], x[j + 1], values[j], values[j + 1]);
+    for (std::size_t j = 0; j + 1 < m; ++j)
+        terms[j] = trapezoid_term(x[j], x[j + 1], values[j], values[j + 1]);
     return array_sum(terms.data(), terms.size());
 }
 
