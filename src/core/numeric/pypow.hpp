@@ -64,7 +64,8 @@ inline double pow_square(double x) {
 
 // pow(x, 0.5) of the C library, bit for bit, mostly without calling it, as pow_square does:
 // sqrt(x) is √x correctly rounded, so the two differ only when √x lies very near the midpoint
-// between two doubles. The residual x - s² (s = sqrt(x)) places √x: √x - s = (x - s²)/(√x + s).
+// between two doubles. The residual x - s² (s = sqrt(x)) places √x: √x - s = (x - s²)/(√x + s),
+// so |√x - s| < 0.4 gap comes to |x - s²| < 0.8 s gap, up to roundings far below the margin.
 inline double pow_root(double x) {
     if (!(x >= 0x1p-960 && x <= 0x1p+1020)) [[unlikely]]
         return c_pow(x, 0.5);
@@ -73,7 +74,7 @@ inline double pow_root(double x) {
     // x - p is exact (p lies within an ulp of x); the error of p makes the residual exact up to
     // a rounding far below the margin of the test.
     const double r = (x - p) - pypow_detail::product_error(s, s, p);
-    if (std::fabs(r / (2 * s)) < 0.4 * pypow_detail::fine_spacing(s)) [[likely]]
+    if (std::fabs(r) < 0.8 * s * pypow_detail::fine_spacing(s)) [[likely]]
         return s;
     return c_pow(x, 0.5);
 }
