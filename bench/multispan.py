@@ -1,5 +1,13 @@
-"""Prestressed continuous beam: a five-span girder on a 0.05 m grid through the whole design
-sequence, each phase timed against a plain pandas/numpy transcription of the same steps."""
+"""Prestressed continuous beam: a five-span girder through the whole design sequence, each phase
+timed against a plain pandas/numpy transcription of the same steps (row by row), and calcP1,
+calcfuseau and calcP2 also against a whole-column numpy version, checked to print the module's
+reports and to write its zone columns (to within the last bit).
+
+    bench/multispan.py [--rows N]     N intervals of the grid (default 4000: 0.05 m, 4,001 rows)
+
+The row-by-row transcription takes minutes above 10,001 rows: it is left out there.
+"""
+import argparse
 import contextlib
 import io
 import os
@@ -201,6 +209,80 @@ def py_calcConcord(M, C, b0=0, bn=0, offset=0):
     M.to_csv("sortie.csv", sep=";")
 
 
+# --- the whole-column numpy version: each formula once over whole arrays ----------------------
+def pw(x, e):
+    """x ** e element by element through the C library's pow, as the table's float scalars
+    compute it (an array ** 0.5 or ** 2 would take sqrt or the product instead)."""
+    return np.power(x, np.full(x.shape, e))
+
+
+def arrays(M, *names):
+    return [M[name].to_numpy(float) for name in names]
+
+
+def f83(x):
+    return "{:8.3f}".format(x)
+
+
+def np_calcP1(M, smin, smax):
+    print("")
+    print("Condition d'ouverture du fuseau :")
+    I, B, v, vp, Mmin, Mmax = arrays(M, "I", "B", "v", "v'", "Mmin", "Mmax")
+    i2 = pw(pw(I / B, 0.5), 2.0)
+    k = v * vp / (i2 * (v + vp))
+    F1 = max(0, (k * ((Mmax - Mmin) + smin * B * i2 * (1 / v + 1 / vp))).max(initial=0))
+    Fmax = min(float("inf"), (k * (-Mmax + Mmin + smax * B * i2 * (1 / v + 1 / vp))).min(initial=float("inf")))
+    dsig = max(0, ((Mmax - Mmin) * np.maximum(v, vp) / (i2 * B)).max(initial=0))
+    print("")
+    print("   F1min = " + f83(F1) + " MN")
+    print("   F1max = " + f83(Fmax) + " MN")
+    if F1 > Fmax:
+        print("   Attention, coffrage insuffisant")
+    print("Coffrage suffisant pour variation de moment ?")
+    print("   Dsig min        = " + f83(dsig) + " MPa")
+    print("   Sigmax - Sigmin = " + f83(smax - smin) + " MPa")
+    print("   Attention, coffrage insuffisant" if dsig > smax - smin else "   -> Ok !")
+
+
+def np_calcfuseau(M, C, smin, smax):
+    I, B, F, v, vp, Mmin, Mmax = arrays(M, "I", "B", "F", "v", "v'", "Mmin", "Mmax")
+    i2 = pw(pw(I / B, 0.5), 2.0)
+    cmin = -i2 * np.maximum((smin * B / F - 1) / v, (1 - smax * B / F) / vp)
+    cmax = i2 * np.minimum((1 - smin * B / F) / vp, (smax * B / F - 1) / v)
+    M["cmin"], M["cmax"], M["e1"], M["e2"] = cmin, cmax, -cmin - Mmin / F, cmax - Mmax / F
+    M["e1avt"], M["e2avt"] = M["e1"].copy(), M["e2"].copy()
+
+
+def np_intT(X, Y, x1, x2):
+    inside = (X >= min(x1, x2)) & (X <= max(x1, x2))
+    x = X[inside]
+    return np.trapezoid(Y[inside] * (x - x1) / (x2 - x1), x)
+
+
+def np_J(X, Y, x1, x2, x3):
+    return np_intT(X, Y, x1, x2) + np_intT(X, Y, x3, x2)
+
+
+def np_calcP2(M, C):
+    print("")
+    print("Condition de concordance (sur fuseau non tronqué):")
+    XX, Mmin, Mmax, I, cmin, cmax, e1, e2, F = arrays(M, "XX", "Mmin", "Mmax", "I", "cmin", "cmax", "e1", "e2", "F")
+    ratios = {"min": (Mmin / I, cmin / I), "max": (Mmax / I, cmax / I)}
+    e1F, e2F = e1 * F, e2 * F
+    xs = C["XX"].to_numpy(float)
+    F2 = 0
+    for k in range(2, len(xs)):
+        span = (xs[k - 2], xs[k - 1], xs[k])
+        for etiq, sign in (("min", -1), ("max", 1)):
+            M_I, c_I = ratios[etiq]
+            ratio = sign * (np_J(XX, M_I, *span) / np_J(XX, c_I, *span))
+            print(f"   Travee {k}  - F2 ({etiq}) = " + f83(ratio))
+            F2 = max(F2, ratio)
+        print(f"   Travee {k}  - J(e1)= " + f83(np_J(XX, e1F, *span)) + " J(e2)= " + f83(np_J(XX, e2F, *span)))
+    print("")
+    print("   F2    = " + f83(F2) + " MN")
+
+
 PHASES = [
     ("intcarac", lambda m, M, C: m.intcarac(M, C)),
     ("calcP1", lambda m, M, C: m.calcP1(M, SMIN, SMAX)),
@@ -217,6 +299,33 @@ class Transcription:
     calcP3, ecretage, calcConcord = py_calcP3, py_ecretage, py_calcConcord
 
 
+class WholeColumns(Transcription):
+    calcP1, calcfuseau, calcP2 = np_calcP1, np_calcfuseau, np_calcP2
+
+
+COLUMN_PHASES = ["calcP1", "calcfuseau", "calcP2"]
+TRANSCRIBED_ROWS = 10001
+ZONE = ["cmin", "cmax", "e1", "e2", "e1avt", "e2avt"]
+
+
+def check_whole_columns():
+    """The whole-column version prints the module's reports and writes its columns. numpy's
+    whole-array ** 0.5 and ** 2 take sqrt and the product where the module, as the table's float
+    scalars do, takes the C library's pow: the last bit may differ in some rows."""
+    reports, zones = [], []
+    for module in (ms, WholeColumns):
+        M, C = tables()
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            for name, phase in PHASES[:4]:
+                phase(module, M, C)
+        reports.append(out.getvalue())
+        zones.append(M[ZONE].to_numpy())
+    assert reports[0] == reports[1], (reports[0], reports[1])
+    np.testing.assert_allclose(zones[1], zones[0], rtol=1e-13, atol=1e-13)
+    return reports[0]
+
+
 @contextlib.contextmanager
 def no_file_write():
     """calcConcord ends with pandas' to_csv of the whole table, the same call on both sides:
@@ -229,36 +338,56 @@ def no_file_write():
         pd.DataFrame.to_csv = write
 
 
-def run(module, runs):
-    """Median seconds of each phase, every run on fresh tables."""
+def run(module, runs, repeat=1):
+    """Median seconds of each phase, every run on fresh tables; each phase timed as the median of
+    `repeat` calls in a row (each phase gives the same result when called again)."""
     times = {name: [] for name, _ in PHASES}
     with no_file_write():
         for _ in range(runs):
             M, C = tables()
             for name, phase in PHASES:
-                times[name].append(median_seconds(lambda: phase(module, M, C), 1))
+                times[name].append(median_seconds(lambda: phase(module, M, C), repeat))
     return {name: float(np.median(t)) for name, t in times.items()}
 
 
 def main():
+    global STEP
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rows", type=int, default=4000, help="intervals of the grid (rows - 1)")
+    STEP = sum(SPANS) / parser.parse_args().rows
     os.chdir(tempfile.mkdtemp())
     rows = len(tables()[0])
+    report = check_whole_columns()
     with contextlib.redirect_stdout(io.StringIO()):
-        native = run(ms, 7)
-        plain = run(Transcription, 1)
+        native = run(ms, 7, 5)
+        columns = run(WholeColumns, 7, 5)
+        plain = run(Transcription, 1) if rows <= TRANSCRIBED_ROWS else None
         M, C = tables()
         for _, phase in PHASES:
             phase(ms, M, C)
         drawing = median_seconds(lambda: ms.dessin(M), 3)
-    print(f"rows: {rows} ({len(SPANS)} spans, step {STEP} m)")
+    print(f"rows: {rows} ({len(SPANS)} spans, step {STEP:g} m)")
     for name, _ in PHASES:
-        print(f"{name}: {native[name] * 1e3:.2f} ms (transcription {plain[name] * 1e3:.1f} ms, "
-              f"x{plain[name] / native[name]:.0f})")
+        against = []
+        if plain:
+            against.append(f"transcription {plain[name] * 1e3:.1f} ms, x{plain[name] / native[name]:.0f}")
+        if name in COLUMN_PHASES:
+            against.append(f"whole columns {columns[name] * 1e3:.3f} ms, x{columns[name] / native[name]:.1f}")
+        print(f"{name}: {native[name] * 1e3:.3f} ms" + (f" ({'; '.join(against)})" if against else ""))
+    lines = report.splitlines()
+    with contextlib.redirect_stdout(io.StringIO()):
+        printing = median_seconds(lambda: [print(line) for line in lines], 25)
+    print(f"printing the {len(lines)} report lines of calcP1 and calcP2 alone: {printing * 1e3:.3f} ms "
+          "(the whole-column version printed the same reports)")
     write = median_seconds(lambda: M.to_csv("sortie.csv", sep=";"), 5)
     print(f"sortie.csv (pandas to_csv, not in the phase times): {write * 1e3:.1f} ms")
-    total_native, total_plain = sum(native.values()), sum(plain.values())
-    print(f"all computing phases: {total_native * 1e3:.2f} ms "
-          f"(transcription {total_plain * 1e3:.0f} ms, x{total_plain / total_native:.0f})")
+    total_native = sum(native.values())
+    if plain:
+        total_plain = sum(plain.values())
+        print(f"all computing phases: {total_native * 1e3:.2f} ms "
+              f"(transcription {total_plain * 1e3:.0f} ms, x{total_plain / total_native:.0f})")
+    else:
+        print(f"all computing phases: {total_native * 1e3:.2f} ms")
     print(f"dessin: {drawing * 1e3:.0f} ms")
 
 

@@ -1,4 +1,6 @@
+import gzip
 import inspect
+import io
 import math
 
 import numpy as np
@@ -7,6 +9,7 @@ import pytest
 
 from brantel.donnees.enveloppe import Envel
 from fresh import fresh_names
+from full_disk import fails_halfway, folder_state
 
 LEVELS = ["EL", "NO", "CR"]
 
@@ -287,3 +290,25 @@ def test_product_tells_envelopes_from_numbers_whatever_the_module_name_holds(mon
     assert rows_of(a * a) == [(("E1", "N1", 1), (9.0, 4.0))]
     assert rows_of(a * -1) == [(("E1", "N1", -1), (-3.0, -2.0))]
     assert len(made) == 2  # results still go through the name
+
+
+def test_write_failing_halfway_keeps_the_previous_file(tmp_path, monkeypatch):
+    a = envel([("E1", "N1", 1, 10.5, 2.0)])
+    a.write(str(tmp_path / "env.csv"))
+    before = folder_state(tmp_path)
+    fails_halfway(monkeypatch, pd.DataFrame, "to_csv")
+    with pytest.raises(OSError, match="No space left on device"):
+        a.write(tmp_path / "env.csv")
+    assert folder_state(tmp_path) == before  # the previous file whole, no temporary left
+
+
+@pytest.mark.parametrize("name, opened", [("env.csv.gz", "gzip"), ("env.csv", "plain")])
+def test_write_keeps_what_the_file_name_means(tmp_path, name, opened):
+    a = envel([("E1", "N1", 1, 10.5, 2.0)])
+    a.write(str(tmp_path / name))
+    assert [p.name for p in tmp_path.iterdir()] == [name]
+    raw = (tmp_path / name).read_bytes()
+    text = (gzip.decompress(raw) if opened == "gzip" else raw).decode()
+    assert text.splitlines()[1] == "E1;N1;1;10.5;2.0"
+    buffer = io.StringIO()
+    assert a.write(buffer) is None and buffer.getvalue() == text

@@ -5,6 +5,7 @@ import pytest
 
 import brantel.prec.multispan as ms
 
+from full_disk import fails_halfway, folder_state
 from prec_span_oracle import J
 
 ORDER = ["XX", "Mmin", "Mmax", "F", "B", "I", "v", "v'", "h", "d", "d'", "cmin", "cmax", "e1", "e2", "e1avt",
@@ -90,3 +91,13 @@ def test_singular_system(clipped, workdir):
     with pytest.raises(np.linalg.LinAlgError):
         ms.calcConcord(M, C)
     assert "Beta" not in M.columns
+
+
+def test_result_file_failing_halfway_keeps_the_previous_one(clipped, workdir, monkeypatch):
+    M, C = clipped
+    ms.calcConcord(M, C)
+    before = folder_state(workdir)
+    fails_halfway(monkeypatch, pd.DataFrame, "to_csv")
+    with pytest.raises(OSError, match="No space left on device"):
+        ms.calcConcord(M, C)
+    assert folder_state(workdir) == before  # the previous sortie.csv whole, no temporary left

@@ -1,9 +1,11 @@
 """dessin: the two figures, inspected through their artists."""
+import matplotlib.figure
 import matplotlib.pyplot as plt
 import numpy as np
 import pytest
 
 import brantel.prec.multispan as ms
+from full_disk import fails_halfway, folder_state
 
 
 @pytest.fixture
@@ -72,3 +74,38 @@ def test_a_failure_leaves_the_figure_under_construction_open(designed, drop, err
     with pytest.raises(error, match=r"^min\(\) " if drop is None else drop):
         ms.dessin(M)
     assert len(plt.get_fignums()) == 1 and len(plt.gcf().axes[0].get_lines()) == drawn
+
+
+@pytest.mark.parametrize("failing", [1, 2])
+def test_a_figure_failing_halfway_keeps_the_previous_file(designed, workdir, monkeypatch, failing):
+    ms.dessin(designed)
+    plt.close("all")
+    before = folder_state(workdir)
+    fails_halfway(monkeypatch, matplotlib.figure.Figure, "savefig", call=failing)
+    with pytest.raises(OSError, match="No space left on device"):
+        ms.dessin(designed)
+    after = folder_state(workdir)
+    assert sorted(after) == ["Contraintes.pdf", "Fuseau.pdf", "sortie.csv"]  # no temporary left
+    # the figure that failed left the previous file whole
+    name = ["Fuseau.pdf", "Contraintes.pdf"][failing - 1]
+    assert after[name] == before[name]
+
+
+def test_every_whole_number_label_is_the_value_of_its_tick(designed, monkeypatch):
+    closed = []
+    monkeypatch.setattr(plt, "close", lambda *a: closed.append(plt.gcf()))
+    ms.dessin(designed, "XX", -1, 18)
+    labelled = 0
+    for fig in (closed[0], plt.gcf()):
+        fig.canvas.draw()
+        for ax in fig.axes:
+            for axis in (ax.xaxis, ax.yaxis):
+                if not axis.get_major_formatter().fmt.startswith("%d"):
+                    continue
+                shown = [(tick.get_loc(), tick.label1.get_text()) for tick in axis.get_major_ticks()
+                         if tick.get_visible() and tick.label1.get_text()]
+                assert len(shown) >= 3
+                # "%d MPa" under 7.5 reads "7 MPa": the tick must be a whole number for its label to be true
+                assert [float(text.split()[0]) for _, text in shown] == [loc for loc, _ in shown]
+                labelled += 1
+    assert labelled == 9  # x of the five axes, y of the moments, the force and both stresses

@@ -122,3 +122,26 @@ def test_zone_columns_and_values_row_by_row(zoned):
     assert (r.cmin, r.cmax) == pytest.approx((cmin, cmax), rel=1e-14)
     assert r.e1 == pytest.approx(-cmin - r.Mmin / r.F, rel=1e-13)
     assert math.isfinite(M.e2.sum())
+
+
+# I/B whose square root as sqrt gives differs in the last bit from the interpreter's ** 0.5
+ROOT_NEAR_A_MIDPOINT = [1.5483874450023507, 2.8823402077053228, 1.0845737590419726, 3.6124709400538935]
+
+
+def test_powers_are_the_interpreters_to_the_bit():
+    M = pd.DataFrame({"XX": [0.0, 1.0, 2.0, 3.0], "Mmin": -2.0, "Mmax": 3.0, "F": 50.0, "B": 1.0,
+                      "I": ROOT_NEAR_A_MIDPOINT, "v": 1.1, "v'": 1.7})
+    ms.calcfuseau(M, None, -1.0, 18.0)
+    for _, row in M.iterrows():
+        I, B, F, v, vp = (float(row[k]) for k in ("I", "B", "F", "v", "v'"))
+        i = (I / B) ** 0.5
+        assert row.cmin == -i**2 * max((-1.0 * B / F - 1) / v, (1 - 18.0 * B / F) / vp)
+        assert row.cmax == i**2 * min((1 - -1.0 * B / F) / vp, (18.0 * B / F - 1) / v)
+
+
+def test_e1avt_and_e2avt_are_copies(zoned):
+    M, _ = zoned
+    before = M[["e1avt", "e2avt"]].copy()
+    M.loc[0, "e1"] = 99.0
+    M.loc[0, "e2"] = 99.0
+    pd.testing.assert_frame_equal(M[["e1avt", "e2avt"]], before)

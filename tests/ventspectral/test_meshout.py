@@ -229,3 +229,35 @@ def test_unknown_element_type_fails_at_the_study(tmp_path):
     study(tmp_path, [["D1", 0, 0, 10, 0, 20, 10, "Z", 2.0]])
     result = run(tmp_path, check=False)
     assert "KeyError" in result.stderr and not (tmp_path / "SORTIES").exists()
+
+
+def test_a_full_disk_keeps_the_previous_vtk_file(tmp_path):
+    # The disk fills up after the header lines: the file the study wrote before stays whole.
+    study(tmp_path, ELEMENTS)
+    os.makedirs(tmp_path / "SORTIES")
+    (tmp_path / "SORTIES" / "repres.vtk").write_text("old\n")
+    code = (
+        "import builtins, errno, os\n"
+        "real_open = builtins.open\n"
+        "class FillsUp:\n"
+        "    def __init__(self, f):\n"
+        "        self.f, self.lines = f, 0\n"
+        "    def write(self, text):\n"
+        "        self.lines += 1\n"
+        "        if self.lines > 3:\n"
+        "            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))\n"
+        "        return self.f.write(text)\n"
+        "    def close(self):\n"
+        "        self.f.close()\n"
+        "def opener(file, mode='r', *args, **kwargs):\n"
+        "    f = real_open(file, mode, *args, **kwargs)\n"
+        "    return FillsUp(f) if 'repres.vtk' in str(file) and mode == 'w' else f\n"
+        "builtins.open = opener\n"
+        "try:\n"
+        "    " + IMPORT +
+        "except OSError as e:\n"
+        "    print(e.strerror)\n"
+    )
+    assert run(tmp_path, code).stdout == "./SORTIES/TEST\nNo space left on device\n"
+    assert sorted(os.listdir(tmp_path / "SORTIES")) == ["TEST", "repres.vtk"]
+    assert (tmp_path / "SORTIES" / "repres.vtk").read_text() == "old\n"

@@ -112,7 +112,7 @@ std::vector<double> copy(const FloatArray& array) { return {array.data(), array.
 
 std::vector<double> to_doubles(py::handle values) { return copy(float_array(values)); }
 
-py::array_t<double> to_array(const std::vector<double>& values) {
+py::array_t<double> to_array(std::span<const double> values) {
     py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
     std::copy(values.begin(), values.end(), array.mutable_data());
     return array;

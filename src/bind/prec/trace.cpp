@@ -18,7 +18,8 @@ void traceparabolique(py::object Moments, py::object CaracTrav, py::object h) {
         Moments[py::str("ycable")] = py::int_(0);
         return;
     }
-    const Column XX = column(Moments, "XX");
+    ColumnsOnDemand c(Moments, {"XX"});
+    const ColumnView XX = c["XX"];
     // A span reads the support after it: a table of fewer than two supports lacks label 1.
     if (py::len(CaracTrav) < 2) {
         PyErr_SetObject(PyExc_KeyError, py::int_(1).ptr());

@@ -20,9 +20,10 @@ double skipna_min(double bound, double value) {
 
 }  // namespace
 
-ClippedZone clip_zone(const Column& XX, const Column& e1, const Column& e2, const Column& supports,
+ClippedZone clip_zone(ColumnView XX, ColumnView e1, ColumnView e2, ColumnView supports,
                       double d_ecret_ap, double d_ecret_trav) {
-    ClippedZone c{e1, e2};
+    const Abscissae X(XX);
+    ClippedZone c{Column(e1.begin(), e1.end()), Column(e2.begin(), e2.end())};
     const std::size_t N = supports.size();
     auto lower = [&](const Rows& rows, double bound) {
         for (std::size_t r : rows) c.e1mod[r] = skipna_max(bound, e1[r]);
@@ -33,9 +34,9 @@ ClippedZone clip_zone(const Column& XX, const Column& e1, const Column& e2, cons
     double xj = 0;
     for (std::size_t k = 0; k < N; ++k) {
         const double xi = supports[k];
-        const Rows span = window(XX, xj, xi);
-        const Rows first_half = window(XX, xj, xi - (xi - xj) / 2);
-        const Rows second_half = window(XX, xj + (xi - xj) / 2, xi);
+        const Rows span = window(X, xj, xi);
+        const Rows first_half = window(X, xj, xi - (xi - xj) / 2);
+        const Rows second_half = window(X, xj + (xi - xj) / 2, xi);
         const double val1 = min_over(e2, span);
         const double val2 = max_over(e1, first_half);
         const double val3 = max_over(e1, second_half);
@@ -48,11 +49,11 @@ ClippedZone clip_zone(const Column& XX, const Column& e1, const Column& e2, cons
         if (k == 1) upper(first_half, 0 + d_ecret_ap);
         if (k == N - 1) upper(second_half, 0 + d_ecret_ap);
         if (k > 1) {
-            const Rows left = window(XX, xj - 0.5, xi - (xi - xj) / 2);
+            const Rows left = window(X, xj - 0.5, xi - (xi - xj) / 2);
             upper(left, max_over(e1, left) + d_ecret_ap);
         }
         if (k + 1 < N) {
-            const Rows right = window(XX, xj + (xi - xj) / 2, xi + 0.5);
+            const Rows right = window(X, xj + (xi - xj) / 2, xi + 0.5);
             upper(right, max_over(e1, right) + d_ecret_ap);
         }
         xj = xi;

@@ -11,7 +11,7 @@ struct ClippedZone {
 
 // `supports` holds the abscissae x_0 ... x_(N-1). Every bound is taken from e1 and e2 as given;
 // where windows overlap the later assignment decides. EmptyWindow when a window holds no row.
-ClippedZone clip_zone(const Column& XX, const Column& e1, const Column& e2, const Column& supports,
+ClippedZone clip_zone(ColumnView XX, ColumnView e1, ColumnView e2, ColumnView supports,
                       double d_ecret_ap, double d_ecret_trav);
 
 }  // namespace brantel::beam

@@ -14,20 +14,20 @@ struct ConcordanceSystem {
 };
 
 // `supports` holds x_0 ... x_(N-1), N >= 3.
-ConcordanceSystem concordance_system(const Column& XX, const Column& F, const Column& e1, const Column& e2,
-                                     const Column& I, const Column& supports, double b0, double bn);
+ConcordanceSystem concordance_system(ColumnView XX, ColumnView F, ColumnView e1, ColumnView e2,
+                                     ColumnView I, ColumnView supports, double b0, double bn);
 
 // e1 Beta + (1 - Beta) e2, row by row.
-Column concordant_line(const Column& e1, const Column& e2, const Column& Beta);
+Column concordant_line(ColumnView e1, ColumnView e2, ColumnView Beta);
 
 // J(XX, Concordant F / I) about each interior support, in support order.
-std::vector<double> concordance_residuals(const Column& XX, const Column& Concordant, const Column& F,
-                                          const Column& I, const Column& supports);
+std::vector<double> concordance_residuals(ColumnView XX, ColumnView Concordant, ColumnView F,
+                                          ColumnView I, ColumnView supports);
 
 // v - d - Concordant - offset, the shift that brings the line to the depth d + offset.
-Column depth_shift(const Column& v, const Column& d, const Column& Concordant, double offset);
+Column depth_shift(ColumnView v, ColumnView d, ColumnView Concordant, double offset);
 
 // Concordant + Decal - v: the tendon measured from the top fibre.
-Column tendon_from_top(const Column& Concordant, const Column& Decal, const Column& v);
+Column tendon_from_top(ColumnView Concordant, ColumnView Decal, ColumnView v);
 
 }  // namespace brantel::beam

@@ -6,29 +6,14 @@
 
 namespace brantel::beam {
 
-namespace {
-
-Column ratio(const Column& a, const Column& b) {
-    Column r(a.size());
-    for (std::size_t k = 0; k < a.size(); ++k) r[k] = a[k] / b[k];
-    return r;
+double concordance_ratio(const Abscissae& XX, ColumnView M, ColumnView c, ColumnView I, double x1, double x2,
+                         double x3) {
+    return J(XX, [&](std::size_t r) { return M[r] / I[r]; }, x1, x2, x3) /
+           J(XX, [&](std::size_t r) { return c[r] / I[r]; }, x1, x2, x3);
 }
 
-Column product(const Column& a, const Column& b) {
-    Column r(a.size());
-    for (std::size_t k = 0; k < a.size(); ++k) r[k] = a[k] * b[k];
-    return r;
-}
-
-}  // namespace
-
-double concordance_ratio(const Column& XX, const Column& M, const Column& c, const Column& I, double x1,
-                         double x2, double x3) {
-    return J(XX, ratio(M, I), x1, x2, x3) / J(XX, ratio(c, I), x1, x2, x3);
-}
-
-double J_of_product(const Column& XX, const Column& e, const Column& F, double x1, double x2, double x3) {
-    return J(XX, product(e, F), x1, x2, x3);
+double J_of_product(const Abscissae& XX, ColumnView e, ColumnView F, double x1, double x2, double x3) {
+    return J(XX, [&](std::size_t r) { return e[r] * F[r]; }, x1, x2, x3);
 }
 
 double formwork_force(const FormworkColumns& c, const SupportDepth& left, const SupportDepth& right,

@@ -8,11 +8,11 @@ namespace brantel::beam {
 // The force above which a limit of the zone, c - M/F, keeps the sign of J(c/I) over the pair
 // of spans x1-x2-x3: J(M/I) / J(c/I). The lower limit e1 = -cmin - Mmin/F bounds F by the
 // opposite of this ratio (taken with Mmin and cmin), the upper limit e2 by the ratio itself.
-double concordance_ratio(const Column& XX, const Column& M, const Column& c, const Column& I, double x1,
-                         double x2, double x3);
+double concordance_ratio(const Abscissae& XX, ColumnView M, ColumnView c, ColumnView I, double x1, double x2,
+                         double x3);
 
 // J(XX, e F) over the pair of spans x1-x2-x3.
-double J_of_product(const Column& XX, const Column& e, const Column& F, double x1, double x2, double x3);
+double J_of_product(const Abscissae& XX, ColumnView e, ColumnView F, double x1, double x2, double x3);
 
 // What the formwork condition reads at one support: its abscissa, and v - d of its section
 // plus the lower core limit cmin of the beam there (the depth left to the pressure line when
@@ -23,12 +23,12 @@ struct SupportDepth {
 };
 
 struct FormworkColumns {
-    const Column& XX;
-    const Column& Mmax;
-    const Column& vp;  // v'
-    const Column& dp;  // d'
-    const Column& cmax;
-    const Column& Mmin;
+    const Abscissae& XX;
+    ColumnView Mmax;
+    ColumnView vp;  // v'
+    ColumnView dp;  // d'
+    ColumnView cmax;
+    ColumnView Mmin;
 };
 
 enum class SpanKind { first, interior, last };

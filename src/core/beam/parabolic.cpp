@@ -2,7 +2,7 @@
 
 namespace brantel::beam {
 
-TendonProfile parabolic_profile(const Column& XX, const TendonSupports& s, double h) {
+TendonProfile parabolic_profile(ColumnView XX, const TendonSupports& s, double h) {
     const std::size_t m = s.XX.size();
     for (double xx : XX)
         if (xx > s.XX[m - 1]) throw BeyondLastSupport(xx, s.XX[m - 1]);

@@ -17,6 +17,6 @@ struct TendonProfile {
 // Ordinate (from the top fibre, positive upward) and arc coefficient at every abscissa. The span
 // of an abscissa is the one it lies in, however many spans earlier rows skipped; an abscissa
 // beyond the last support raises BeyondLastSupport before anything is computed.
-TendonProfile parabolic_profile(const Column& XX, const TendonSupports& s, double h);
+TendonProfile parabolic_profile(ColumnView XX, const TendonSupports& s, double h);
 
 }  // namespace brantel::beam

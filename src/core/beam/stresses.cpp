@@ -2,8 +2,8 @@
 
 namespace brantel::beam {
 
-Column fibre_stress(const Column& M, const Column& F, const Column& e, const Column& y, bool bottom,
-                    const Column& I, const Column& B) {
+Column fibre_stress(ColumnView M, ColumnView F, ColumnView e, ColumnView y, bool bottom,
+                    ColumnView I, ColumnView B) {
     Column s(M.size());
     for (std::size_t r = 0; r < s.size(); ++r) {
         const double yr = bottom ? -y[r] : y[r];
@@ -12,19 +12,19 @@ Column fibre_stress(const Column& M, const Column& F, const Column& e, const Col
     return s;
 }
 
-Column plus(const Column& a, const Column& b) {
+Column plus(ColumnView a, ColumnView b) {
     Column s(a.size());
     for (std::size_t r = 0; r < s.size(); ++r) s[r] = a[r] + b[r];
     return s;
 }
 
-Column minus(const Column& a, const Column& b) {
+Column minus(ColumnView a, ColumnView b) {
     Column s(a.size());
     for (std::size_t r = 0; r < s.size(); ++r) s[r] = a[r] - b[r];
     return s;
 }
 
-Column negate(const Column& a) {
+Column negate(ColumnView a) {
     Column s(a.size());
     for (std::size_t r = 0; r < s.size(); ++r) s[r] = -a[r];
     return s;

@@ -5,13 +5,13 @@
 namespace brantel::beam {
 
 // y is v for the top fibre, -v' for the bottom one (`bottom` negates the given distance).
-Column fibre_stress(const Column& M, const Column& F, const Column& e, const Column& y, bool bottom,
-                    const Column& I, const Column& B);
+Column fibre_stress(ColumnView M, ColumnView F, ColumnView e, ColumnView y, bool bottom,
+                    ColumnView I, ColumnView B);
 
 // Element-wise a + b and a - b.
-Column plus(const Column& a, const Column& b);
-Column minus(const Column& a, const Column& b);
+Column plus(ColumnView a, ColumnView b);
+Column minus(ColumnView a, ColumnView b);
 // Element-wise -a.
-Column negate(const Column& a);
+Column negate(ColumnView a);
 
 }  // namespace brantel::beam

@@ -30,11 +30,4 @@ double pairwise_sum(const double* a, std::size_t n) {
 
 double array_sum(const double* a, std::size_t n) { return 0.0 + pairwise_sum(a, n); }
 
-double trapezoid(const Column& x, const Column& y) {
-    if (x.size() < 2) return 0.0;
-    Column terms(x.size() - 1);
-    for (std::size_t j = 0; j + 1 < x.size(); ++j) terms[j] = (x[j + 1] - x[j]) * (y[j + 1] + y[j]) / 2.0;
-    return array_sum(terms.data(), terms.size());
-}
-
 }  // namespace brantel::beam

@@ -2,14 +2,15 @@
 #pragma once
 #include <cstddef>
 
-#include "beam/column.hpp"
-
 namespace brantel::beam {
 
 // The array library's sum of a contiguous float array: pairwise summation in blocks of eight.
 double array_sum(const double* a, std::size_t n);
 
-// Sum over consecutive points of (x[j+1] - x[j]) * (y[j+1] + y[j]) / 2; 0 for fewer than two.
-double trapezoid(const Column& x, const Column& y);
+// The term of two consecutive points; the rule sums these terms with array_sum (0 for fewer
+// than two points).
+inline double trapezoid_term(double x0, double x1, double y0, double y1) {
+    return (x1 - x0) * (y1 + y0) / 2.0;
+}
 
 }  // namespace brantel::beam

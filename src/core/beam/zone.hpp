@@ -8,10 +8,10 @@
 namespace brantel::beam {
 
 struct Sections {
-    const Column& B;
-    const Column& I;
-    const Column& v;
-    const Column& vp;  // v'
+    ColumnView B;
+    ColumnView I;
+    ColumnView v;
+    ColumnView vp;  // v'
 };
 
 struct Opening {
@@ -21,15 +21,15 @@ struct Opening {
 };
 
 // Running extremes over the rows of k (dM + smin B i^2 (1/v + 1/v')) and its upper twin.
-Opening opening_condition(const Sections& s, const Column& Mmin, const Column& Mmax, double smin,
-                          double smax);
+Opening opening_condition(const Sections& s, ColumnView Mmin, ColumnView Mmax, double smin, double smax);
 
+// Where the zone is written: one value per row in each.
 struct Zone {
-    Column cmin, cmax, e1, e2;
+    std::span<double> cmin, cmax, e1, e2;
 };
 
 // Core limits and tendon zone e1 <= e <= e2 at every row under the force F.
-Zone tendon_zone(const Sections& s, const Column& Mmin, const Column& Mmax, const Column& F, double smin,
-                 double smax);
+void tendon_zone(const Sections& s, ColumnView Mmin, ColumnView Mmax, ColumnView F, double smin, double smax,
+                 const Zone& z);
 
 }  // namespace brantel::beam

@@ -4,6 +4,7 @@
 
 #include "common/compare.hpp"
 #include "common/late.hpp"
+#include "common/outputs.hpp"
 #include "common/pyclass.hpp"
 #include "donnees/enveloppe/blocks.hpp"
 
@@ -97,7 +98,12 @@ void bind_envel(py::module_& m) {
         "Enveloppe");
     add_method(cls, "write", {param("file"), param("sep", py::str(";"))},
                [](py::handle self, const std::vector<py::object>& a) {
-                   self.attr("table").attr("to_csv")(a[0], "sep"_a = a[1]);
+                   py::object to_csv = self.attr("table").attr("to_csv");
+                   // A file named by a path is replaced only once it is written in full.
+                   if (const auto path = file_path(a[0]))
+                       write_file(*path, [&](py::handle file) { to_csv(file, "sep"_a = a[1]); });
+                   else
+                       to_csv(a[0], "sep"_a = a[1]);
                    return py::none();
                });
     Envel = LateName(m, "Envel");

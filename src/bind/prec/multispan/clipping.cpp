@@ -9,9 +9,10 @@ namespace {
 
 void ecretage(py::object Moments, py::object Carac, py::object d_ecret_ap, py::object d_ecret_trav) {
     // Read in the order the steps meet them: the zone, the supports, the abscissae.
-    const Column e1 = column(Moments, "e1"), e2 = column(Moments, "e2");
+    ColumnsOnDemand read(Moments, {"e1", "e2", "XX"});
+    const ColumnView e1 = read["e1"], e2 = read["e2"];
     const Column supports = by_label(Carac, "XX");
-    const Column XX = column(Moments, "XX");
+    const ColumnView XX = read["XX"];
     // Computed in full before anything is written: a window without rows leaves the table as it was.
     const beam::ClippedZone c =
         beam::clip_zone(XX, e1, e2, supports, float_of(d_ecret_ap), float_of(d_ecret_trav));

@@ -2,6 +2,7 @@
 
 #include "common/errors.hpp"
 #include "common/function.hpp"
+#include "common/outputs.hpp"
 #include "prec/multispan/parts.hpp"
 
 namespace brantel::prec {
@@ -32,8 +33,8 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     if (N == 2) raise(PyExc_IndexError, "index -1 is out of bounds for axis 0 with size 0");
     if (N < 2) raise(PyExc_ValueError, "negative dimensions are not allowed");
     // In the order the first integrand F (e2 - e1) / I meets them.
-    const Column XX = column(Moments, "XX"), F = column(Moments, "F"), e2 = column(Moments, "e2"),
-                 e1 = column(Moments, "e1"), I = column(Moments, "I");
+    ColumnsOnDemand c(Moments, {"XX", "F", "e2", "e1", "I", "v", "d"});
+    const ColumnView XX = c["XX"], F = c["F"], e2 = c["e2"], e1 = c["e1"], I = c["I"];
     const beam::ConcordanceSystem system =
         beam::concordance_system(XX, F, e1, e2, I, supports, float_of(b0), float_of(bn));
     py::object interp = names().np.get().attr("interp");
@@ -52,7 +53,7 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
         say("   APPUI " + std::to_string(k) + " - J(e00) = " + f83(residuals[k - 2]));
 
     const Column shift =
-        beam::depth_shift(column(Moments, "v"), column(Moments, "d"), Concordant, float_of(offset));
+        beam::depth_shift(c["v"], c["d"], Concordant, float_of(offset));
     const Column shift_at =
         to_doubles(interp(to_array(supports), to_array(XX), to_array(shift), "period"_a = py::none()));
     py::list decal;
@@ -66,14 +67,14 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     const Column Decal = to_doubles(interp(Moments[py::str("XX")], Carac[py::str("XX")],
                                            Carac[py::str("Decal")], "period"_a = py::none()));
     set_column(Moments, "Decal", Decal);
-    set_column(Moments, "Cable", beam::tendon_from_top(Concordant, Decal, column(Moments, "v")));
+    set_column(Moments, "Cable", beam::tendon_from_top(Concordant, Decal, c["v"]));
 
     say("");
     say("Travure retenue & beta (coefficients d'interpolation du tracé concordant):");
     py::list shown;
     for (const char* name : {"XX", "Beta", "Decal"}) shown.append(name);
     py::print(Carac[shown]);
-    Moments.attr("to_csv")("sortie.csv", "sep"_a = ";");
+    write_file(py::str("sortie.csv"), [&](py::handle file) { Moments.attr("to_csv")(file, "sep"_a = ";"); });
 }
 
 }  // namespace

@@ -14,23 +14,25 @@ void calcP2(py::object Moments, py::object Carac) {
     say("Condition de concordance (sur fuseau non tronqué):");
     // Without a pair of spans no support is looked at.
     const Column supports = py::len(Carac) >= 3 ? by_label(Carac, "XX") : Column();
-    ColumnsOnDemand c(Moments);
+    ColumnsOnDemand c(Moments, {"XX", "Mmin", "I", "cmin", "Mmax", "cmax", "e1", "e2", "F"});
     double F2 = 0;
+    std::optional<beam::Abscissae> abscissae;  // whether they ascend is looked at once
     for (std::size_t k = 2; k < supports.size(); ++k) {
         const double x1 = supports[k - 2], x2 = supports[k - 1], x3 = supports[k];
         const std::string travee = "   Travee " + std::to_string(k) + "  - ";
-        const Column& XX = c["XX"];
-        const Column& Mmin = c["Mmin"];
-        const Column& I = c["I"];
+        if (!abscissae) abscissae.emplace(c["XX"]);
+        const beam::Abscissae& XX = *abscissae;
+        const ColumnView Mmin = c["Mmin"];
+        const ColumnView I = c["I"];
         // The lower limit e1 = -cmin - Mmin/F stays concordant from -J(Mmin/I) / J(cmin/I) on.
         const double F2min = -beam::concordance_ratio(XX, Mmin, c["cmin"], I, x1, x2, x3);
         say(travee + "F2 (min) = " + f83(F2min));
         if (F2min > F2) F2 = F2min;
-        const Column& Mmax = c["Mmax"];
+        const ColumnView Mmax = c["Mmax"];
         const double F2max = beam::concordance_ratio(XX, Mmax, c["cmax"], I, x1, x2, x3);
         say(travee + "F2 (max) = " + f83(F2max));
         if (F2max > F2) F2 = F2max;
-        const Column& e1 = c["e1"];
+        const ColumnView e1 = c["e1"];
         const double Je1 = beam::J_of_product(XX, e1, c["F"], x1, x2, x3);
         const double Je2 = beam::J_of_product(XX, c["e2"], c["F"], x1, x2, x3);
         say(travee + "J(e1)= " + f83(Je1) + " J(e2)= " + f83(Je2));
@@ -47,9 +49,10 @@ void calcP3(py::object Moments, py::object Carac) {
     double F3 = 0;
     if (N > 0) {
         const Column supports = by_label(Carac, "XX"), v = by_label(Carac, "v"), d = by_label(Carac, "d");
-        ColumnsOnDemand c(Moments);
-        const Column& XX = c["XX"];
-        const Column& cmin = c["cmin"];
+        ColumnsOnDemand c(Moments, {"XX", "cmin", "Mmax", "v'", "d'", "cmax", "Mmin"});
+        const ColumnView XX = c["XX"];
+        const beam::Abscissae abscissae(XX);
+        const ColumnView cmin = c["cmin"];
         // At a support the tendon lies high: the top-fibre limit under Mmin bounds the pressure
         // line at the lower core limit.
         py::object interp = names().np.get().attr("interp");
@@ -58,11 +61,11 @@ void calcP3(py::object Moments, py::object Carac) {
         std::vector<beam::SupportDepth> depths;
         for (std::size_t k = 0; k < N; ++k) depths.push_back({supports[k], v[k] - d[k] + cmin_at[k]});
         for (std::size_t k = 1; k < N; ++k) {
-            const Column& Mmax = c["Mmax"];
-            const Column& vp = c["v'"];
-            const Column& dp = c["d'"];
-            const Column& cmax = c["cmax"];
-            const beam::FormworkColumns columns{XX, Mmax, vp, dp, cmax, c["Mmin"]};
+            const ColumnView Mmax = c["Mmax"];
+            const ColumnView vp = c["v'"];
+            const ColumnView dp = c["d'"];
+            const ColumnView cmax = c["cmax"];
+            const beam::FormworkColumns columns{abscissae, Mmax, vp, dp, cmax, c["Mmin"]};
             // A single span takes the first-span form.
             const beam::SpanKind kind = k == 1
                                             ? beam::SpanKind::first

@@ -1,5 +1,8 @@
+#include <string_view>
+
 #include "beam/stresses.hpp"
 #include "common/function.hpp"
+#include "common/outputs.hpp"
 #include "prec/multispan/parts.hpp"
 
 namespace brantel::prec {
@@ -23,12 +26,21 @@ void plot(py::handle ax, py::handle x, const Curve& c) {
         ax.attr("plot")(x, c.y, "color"_a = c.color, "label"_a = c.label);
 }
 
-void formatters(py::handle ax, py::handle mticker, const char* xfmt, const char* yfmt) {
-    ax.attr("xaxis").attr("set_major_formatter")(mticker.attr("FormatStrFormatter")(xfmt));
-    ax.attr("yaxis").attr("set_major_formatter")(mticker.attr("FormatStrFormatter")(yfmt));
+// A "%d" label shows the tick's value only when the tick is a whole number: such an axis takes
+// the library's default ticks restricted to whole steps (2.5 gives way to 2 or 5).
+void label(py::handle axis, py::handle mticker, const char* fmt) {
+    axis.attr("set_major_formatter")(mticker.attr("FormatStrFormatter")(fmt));
+    if (std::string_view(fmt).starts_with("%d"))
+        axis.attr("set_major_locator")(mticker.attr("MaxNLocator")(
+            "nbins"_a = "auto", "steps"_a = py::make_tuple(1, 2, 2.5, 5, 10), "integer"_a = true));
 }
 
-py::object array(const Column& c) { return to_array(c); }
+void formatters(py::handle ax, py::handle mticker, const char* xfmt, const char* yfmt) {
+    label(ax.attr("xaxis"), mticker, xfmt);
+    label(ax.attr("yaxis"), mticker, yfmt);
+}
+
+py::object array(ColumnView c) { return to_array(c); }
 
 // n copies of the same object, as a list.
 py::list repeated(py::handle value, std::size_t n) {
@@ -43,7 +55,8 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     py::object plt = names().plt.get();
     py::object mticker = names().mticker.get();
     py::object builtins = py::module_::import("builtins");
-    ColumnsOnDemand c(Moments);
+    ColumnsOnDemand c(Moments, {"XX", "v", "d", "v'", "d'", "e1avt", "e1", "e2avt", "e2", "Concordant",
+                                "Decal", "Mmin", "Mmax", "F", "I", "B"});
     auto xlim = [&](py::handle ax) {
         py::object xx = Moments[py::str("XX")];
         // min before max: on an empty table it is min that fails.
@@ -69,7 +82,7 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     plot(ax, x, {array(c["e2"]), "b", nullptr, "e2 tronqué"});
     ax.attr("fill_between")(x, array(c["e1"]), array(c["e2"]), "hatch"_a = "///", "alpha"_a = 0);
     plot(ax, x, {array(c["Concordant"]), "grey", "--", "Ligne concordante e00"});
-    const Column& Concordant = c["Concordant"];
+    const ColumnView Concordant = c["Concordant"];
     plot(ax, x, {array(beam::plus(Concordant, c["Decal"])), "r", nullptr, "Câble"});
     xlim(ax);
     formatters(ax, mticker, "%d m", "%.2f m");
@@ -96,7 +109,8 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     ax.attr("grid")();
     ax.attr("set_ylim")("ymin"_a = 0);
     // The PDF writer no longer takes a paper type; the figure size sets the page.
-    plt.attr("savefig")("Fuseau.pdf", "orientation"_a = "landscape");
+    write_file(py::str("Fuseau.pdf"),
+               [&](py::handle file) { plt.attr("savefig")(file, "orientation"_a = "landscape"); });
     plt.attr("show")();
     plt.attr("close")();
 
@@ -115,11 +129,11 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
         const char* const colour[2] = {"grey", "k"};
         for (int m = 0; m < 2; ++m) {
             // (M + F Concordant) y / I + F / B, the columns in the order the formula meets them
-            const Column& M = c[moment[m]];
-            const Column& F = c["F"];
-            const Column& e = c["Concordant"];
-            const Column& y = c[fibres[f].bottom ? "v'" : "v"];
-            const Column& I = c["I"];
+            const ColumnView M = c[moment[m]];
+            const ColumnView F = c["F"];
+            const ColumnView e = c["Concordant"];
+            const ColumnView y = c[fibres[f].bottom ? "v'" : "v"];
+            const ColumnView I = c["I"];
             plot(ax, x,
                  {array(beam::fibre_stress(M, F, e, y, fibres[f].bottom, I, c["B"])), colour[m], nullptr,
                   fibres[f].labels[m]});
@@ -132,7 +146,8 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
         ax.attr("legend")();
         ax.attr("grid")();
     }
-    plt.attr("savefig")("Contraintes.pdf", "orientation"_a = "portrait");
+    write_file(py::str("Contraintes.pdf"),
+               [&](py::handle file) { plt.attr("savefig")(file, "orientation"_a = "portrait"); });
     plt.attr("show")();
 }
 

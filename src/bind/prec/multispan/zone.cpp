@@ -10,8 +10,8 @@ namespace {
 // The columns are read as the rows' formulas first meet them, (I/B)^0.5 first; a table without
 // rows is not read at all.
 beam::Sections sections(ColumnsOnDemand& c) {
-    const Column& I = c["I"];
-    const Column& B = c["B"];
+    const ColumnView I = c["I"];
+    const ColumnView B = c["B"];
     return {B, I, c["v"], c["v'"]};
 }
 
@@ -21,9 +21,9 @@ void calcP1(py::object Moments, py::object smin, py::object smax) {
     const double lo = float_of(smin), hi = float_of(smax);
     beam::Opening o;
     if (py::len(Moments) > 0) {
-        ColumnsOnDemand c(Moments);
+        ColumnsOnDemand c(Moments, {"I", "B", "v", "v'", "Mmin", "Mmax"});
         const beam::Sections s = sections(c);
-        const Column& Mmax = c["Mmax"];
+        const ColumnView Mmax = c["Mmax"];
         o = beam::opening_condition(s, c["Mmin"], Mmax, lo, hi);
     }
     say("");
@@ -37,23 +37,30 @@ void calcP1(py::object Moments, py::object smin, py::object smax) {
 }
 
 void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::object smax) {
-    beam::Zone z;
+    std::size_t n = 0;
+    std::optional<ColumnsOnDemand> c;
     if (py::len(Moments) > 0) {
-        ColumnsOnDemand c(Moments);
+        c.emplace(Moments, std::initializer_list<const char*>{"I", "B", "F", "v", "v'", "Mmin", "Mmax"});
         // The row's i = (I/B)^0.5, then its F, then the section's v and v'.
-        c["I"];
-        c["B"];
-        const Column& F = c["F"];
-        const beam::Sections s = sections(c);
-        const Column& Mmin = c["Mmin"];
-        z = beam::tendon_zone(s, Mmin, c["Mmax"], F, float_of(smin), float_of(smax));
+        (*c)["I"];
+        (*c)["B"];
+        (*c)["F"];
+        sections(*c);
+        n = (*c)["Mmin"].size();
     }
-    set_columns(Moments, {{"cmin", &z.cmin},
-                          {"cmax", &z.cmax},
-                          {"e1", &z.e1},
-                          {"e2", &z.e2},
-                          {"e1avt", &z.e1},
-                          {"e2avt", &z.e2}});
+    // The zone is computed straight into the arrays that become the columns.
+    py::array_t<double> cmin(n), cmax(n), e1(n), e2(n);
+    if (c) {
+        auto out = [](py::array_t<double>& a) { return std::span<double>(a.mutable_data(), a.size()); };
+        const beam::Zone z{out(cmin), out(cmax), out(e1), out(e2)};
+        beam::tendon_zone(sections(*c), (*c)["Mmin"], (*c)["Mmax"], (*c)["F"], float_of(smin), float_of(smax),
+                          z);
+    }
+    for (const auto& [name, values] : {std::pair{"cmin", &cmin}, {"cmax", &cmax}, {"e1", &e1}, {"e2", &e2}})
+        Moments[py::str(name)] = *values;
+    // Copies: e1avt and e2avt keep these values when e1 and e2 are later replaced or edited.
+    Moments[py::str("e1avt")] = to_array(ColumnView(e1.data(), n));
+    Moments[py::str("e2avt")] = to_array(ColumnView(e2.data(), n));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ventspectral/meshout/script.hpp"
 
 #include "common/module.hpp"
+#include "common/outputs.hpp"
 #include "ventspectral/meshout/vtk.hpp"
 
 namespace brantel::meshout {
@@ -48,12 +49,13 @@ void run(py::module_& m) {
 
     modelst.attr("calcCoeffMod")(py::none(), "aero"_a = false, "couplage"_a = false, "path"_a = directory);
 
-    py::object file =
-        py::module_::import("builtins").attr("open")(relative(sep, {"SORTIES", "repres.vtk"}), "w");
-    m.attr("file") = file;
     py::list structure(modelst.attr("structure"));
-    write_vtk(file, structure);
-    file.attr("close")();
+    write_file(relative(sep, {"SORTIES", "repres.vtk"}), [&](py::handle path) {
+        py::object file = py::module_::import("builtins").attr("open")(path, "w");
+        m.attr("file") = file;
+        write_vtk(file, structure);
+        file.attr("close")();
+    });
     if (!structure.empty()) {
         m.attr("elem") = structure[structure.size() - 1];
         m.attr("i") = py::int_(1);

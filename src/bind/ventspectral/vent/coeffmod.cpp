@@ -3,12 +3,12 @@
 // sequences the calls to the wind model and the elements, and writes the files.
 #include "common/compare.hpp"
 #include "common/number.hpp"
+#include "common/outputs.hpp"
 #include "common/points.hpp"
 #include "common/pyclass.hpp"
 #include "common/text.hpp"
 #include "ventspectral/vent/coefficients.hpp"
 #include "ventspectral/vent/modal_access.hpp"
-#include "ventspectral/vent/outputs.hpp"
 #include "ventspectral/vent/parts.hpp"
 #include "wind/element_wind.hpp"
 #include "wind/modal.hpp"

@@ -15,9 +15,9 @@
 #include "common/compare.hpp"
 #include "common/errors.hpp"
 #include "common/number.hpp"
+#include "common/outputs.hpp"
 #include "common/pyclass.hpp"
 #include "common/text.hpp"
-#include "ventspectral/vent/outputs.hpp"
 #include "ventspectral/vent/parts.hpp"
 
 namespace brantel::vent {

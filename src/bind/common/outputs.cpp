@@ -1,20 +1,22 @@
-#include "ventspectral/vent/outputs.hpp"
+#include "common/outputs.hpp"
 
 #include <string>
 
-namespace brantel::vent {
+namespace brantel {
 
 namespace {
 
 py::module_ os() { return py::module_::import("os"); }
 
-// ".<name>.<pid>.<n>.tmp" beside `final`: hidden, and distinct for each process and file.
+// ".<name>.<pid>.<n>.tmp<ext>" beside `final`: hidden, distinct for each process and file, and
+// ending as `final` does.
 py::object temporary_name(const py::object& final, unsigned long n) {
     py::module_ path = py::module_::import("os.path");
     py::tuple parts = path.attr("split")(final);
-    const std::string leaf = "." + py::str(parts[1]).cast<std::string>() + "." +
-                             py::str(os().attr("getpid")()).cast<std::string>() + "." + std::to_string(n) +
-                             ".tmp";
+    const std::string name = py::str(parts[1]).cast<std::string>();
+    const std::string ext = py::str(path.attr("splitext")(parts[1])[py::int_(1)]).cast<std::string>();
+    const std::string leaf = "." + name + "." + py::str(os().attr("getpid")()).cast<std::string>() + "." +
+                             std::to_string(n) + ".tmp" + ext;
     return path.attr("join")(parts[0], py::str(leaf));
 }
 
@@ -48,6 +50,14 @@ void Outputs::commit() {
     }
 }
 
+std::optional<py::object> file_path(py::handle file) {
+    py::module_ os_ = os();
+    if (!py::isinstance<py::str>(file) && !py::isinstance(file, os_.attr("PathLike"))) return std::nullopt;
+    py::object path = os_.attr("fspath")(file);
+    if (!py::isinstance<py::str>(path)) return std::nullopt;
+    return os_.attr("path").attr("expanduser")(path);
+}
+
 Outputs::~Outputs() {
     if (files_.empty()) return;
     py::error_scope pending;  // the failure being reported stays the one reported
@@ -63,4 +73,4 @@ Outputs::~Outputs() {
     }
 }
 
-}  // namespace brantel::vent
+}  // namespace brantel

@@ -1,0 +1,109 @@
+"""Columns of unequal lengths (a repeated column name, a dict of arrays) are refused with a
+ValueError naming the column before anything is computed or written."""
+import matplotlib.pyplot as plt
+import numpy as np
+import pandas as pd
+import pytest
+
+import brantel.prec.multispan as ms
+import brantel.prec.trace as trace
+
+
+@pytest.fixture
+def designed(zoned, workdir):
+    M, C = zoned
+    ms.ecretage(M, C)
+    ms.calcConcord(M, C)
+    (workdir / "sortie.csv").unlink()
+    plt.close("all")
+    return M, C
+
+
+def tendon_supports(C):
+    """The supports of C (every XX column of C) with a tendon layout."""
+    T = C[["XX"]].copy()
+    for name, value in [("Milieu", 0.5), ("dtrav", 0.3), ("dap", 0.4), ("Xparab_g", 2.0), ("Xparab_d", 2.0)]:
+        T[name] = value
+    return T
+
+
+CALLS = {
+    "calcP1": lambda M, C: ms.calcP1(M, -1.0, 18.0),
+    "calcfuseau": lambda M, C: ms.calcfuseau(M, C, -1.0, 18.0),
+    "ecretage": lambda M, C: ms.ecretage(M, C),
+    "calcP2": lambda M, C: ms.calcP2(M, C),
+    "calcP3": lambda M, C: ms.calcP3(M, C),
+    "calcConcord": lambda M, C: ms.calcConcord(M, C),
+    "dessin": lambda M, C: ms.dessin(M),
+    "traceparabolique": lambda M, C: trace.traceparabolique(M, tendon_supports(C), 3.0),
+}
+
+# The column damaged for each call: one it reads last where possible (calcConcord reads v
+# after it has written Beta and Concordant today), so that a late check would show.
+CASES = [("calcP1", "Mmin"), ("calcP1", "I"), ("calcfuseau", "Mmax"), ("ecretage", "XX"), ("calcP2", "F"),
+         ("calcP3", "d'"), ("calcConcord", "v"), ("dessin", "B"), ("traceparabolique", "XX")]
+
+
+def snapshot(table):
+    return {k: np.array(v, copy=True) for k, v in table.items()}
+
+
+def assert_unchanged(table, before):
+    assert list(table.keys()) == list(before.keys())
+    for k, v in before.items():
+        np.testing.assert_array_equal(np.asarray(table[k]), v)
+
+
+def assert_nothing_written(workdir):
+    assert list(workdir.iterdir()) == []
+    assert plt.get_fignums() == []
+
+
+@pytest.mark.parametrize("call, name", CASES)
+def test_repeated_column_name(designed, workdir, call, name):
+    M, C = designed
+    M = pd.concat([M, M[[name]]], axis=1)
+    before, cbefore = M.copy(), C.copy()
+    with pytest.raises(ValueError, match=f"^column '{name}' appears more than once$"):
+        CALLS[call](M, C)
+    pd.testing.assert_frame_equal(M, before)
+    pd.testing.assert_frame_equal(C, cbefore)
+    assert_nothing_written(workdir)
+
+
+# traceparabolique reads XX alone: a dict with a shorter XX is a consistent table to it.
+@pytest.mark.parametrize("call, name", [case for case in CASES if case[0] != "traceparabolique"])
+def test_dict_of_unequal_columns(designed, workdir, call, name):
+    M, C = designed
+    n = len(M)
+    table = {k: M[k].to_numpy().copy() for k in M.columns}
+    table[name] = table[name][:-1]
+    # A dict has no rows of its own: the first column read sets them, and when that is the short
+    # one, the next column read is the one of another length.
+    message = rf"^column ('{name}' has {n - 1} values for {n}|'[\w']+' has {n} values for {n - 1}) rows$"
+    before, cbefore = snapshot(table), C.copy()
+    with pytest.raises(ValueError, match=message):
+        CALLS[call](table, C)
+    assert_unchanged(table, before)
+    pd.testing.assert_frame_equal(C, cbefore)
+    assert_nothing_written(workdir)
+
+
+@pytest.mark.parametrize("call", ["ecretage", "calcP2", "calcP3", "calcConcord", "traceparabolique"])
+def test_repeated_support_column(designed, workdir, call):
+    M, C = designed
+    C2 = pd.concat([C, C[["XX"]]], axis=1)
+    before = M.copy()
+    with pytest.raises(ValueError, match="^column 'XX' appears more than once$"):
+        CALLS[call](M, C2)
+    pd.testing.assert_frame_equal(M, before)
+    assert_nothing_written(workdir)
+
+
+def test_a_dict_of_equal_columns_still_computes(designed, capsys):
+    M, C = designed
+    table = {k: M[k].to_numpy() for k in M.columns}
+    ms.calcP1(M, -1.0, 18.0)
+    expected = capsys.readouterr().out
+    ms.calcP1(table, -1.0, 18.0)
+    assert capsys.readouterr().out == expected
