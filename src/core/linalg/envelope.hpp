@@ -136,18 +136,15 @@ class EnvelopeLDL {
     }
 
   private:
-    // Four running sums, added in a fixed order: the same bits on every run.
+    // Eight running sums, added in a fixed order: the same bits on every run, and chains of
+    // additions short enough to keep the adder busy.
     static double dot(const double* a, const double* b, int m) {
-        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        double s[8] = {};
         int k = 0;
-        for (; k + 4 <= m; k += 4) {
-            s0 += a[k] * b[k];
-            s1 += a[k + 1] * b[k + 1];
-            s2 += a[k + 2] * b[k + 2];
-            s3 += a[k + 3] * b[k + 3];
-        }
-        for (; k < m; ++k) s0 += a[k] * b[k];
-        return (s0 + s1) + (s2 + s3);
+        for (; k + 8 <= m; k += 8)
+            for (int t = 0; t < 8; ++t) s[t] += a[k + t] * b[k + t];
+        for (; k < m; ++k) s[0] += a[k] * b[k];
+        return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
     }
     double* row(int i) { return L_.data() + start_[i]; }
     const double* row(int i) const { return L_.data() + start_[i]; }
