@@ -24,9 +24,9 @@ py::array_t<T> to_array(const std::vector<T>& v) {
 }
 
 // The factor of a positive definite A inside its envelope, unless that envelope holds more than
-// this many entries per stored entry of A: a wide band fills far beyond what a sparse ordering
-// leaves (a frame 60 bays wide stays near 12).
-constexpr std::size_t kEnvelopePerEntry = 32;
+// this many entries per stored entry of A: the work grows with the square of the band, and a
+// wide band fills far beyond what a sparse ordering leaves (a frame 60 bays wide needs 12).
+constexpr std::size_t kEnvelopePerEntry = 16;
 
 // The solution of A·x = rhs, refined once after checking that it is one, through the envelope
 // factor of a symmetric A; nothing when A is not positive definite, or when x is not a solution
