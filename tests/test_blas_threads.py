@@ -36,10 +36,14 @@ def small_tank():
         "0 0 3 0 0 1 0 4 1 0\n3 0 3 3 0 1 0 4 1 0\n3 3 0 3 1 0 1 4 1 0\n0 3 0 0 0 1 0.1 4 1 0"))
 
 
-def cantilever(held=True):
+def cantilever(held=True, pulled=False):
+    """pulled: a spring at the tip pulling the wrong way, stiffer than the beams, so that the free
+    DOFs' system is not positive definite and goes to the pivoting sparse factorisation."""
     nodes = [Noeud(Point(1.5 * i, 0.0, 0.0)) for i in range(3)]
     if held:
         nodes[0].setAppuis([True, True, True])
+    if pulled:
+        nodes[-1].setAppuis([False, False, False], [0.0, -1e9, 0.0])
     nodes[-1].setForce([0.0, -10.0, 0.0])
     model = Modele()
     for a, b in zip(nodes, nodes[1:]):
@@ -56,7 +60,7 @@ SOLVES = {
     "eqsys, written sequence": (NUMPY_SOLVE, lambda: eqsys(*map(np.asarray, imposed_forces(12))),
                                 lambda: eqsys(*(np.zeros((4, 4)),) * 3 + (np.eye(4), np.ones((4, 1))))),
     "tankwave": (NUMPY_SOLVE, lambda: tw.tankwave(*small_tank()), None),
-    "frame model": ((scipy.sparse.linalg, "splu"), lambda: cantilever().solve_statique(),
+    "frame model": ((scipy.sparse.linalg, "splu"), lambda: cantilever(pulled=True).solve_statique(),
                     lambda: cantilever(held=False).solve_statique()),
 }
 

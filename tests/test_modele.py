@@ -373,6 +373,30 @@ def test_elements_added_during_the_assembly_wait_for_the_next_one(added, step):
     assert [value(d.u) for d in model.ddls] == pytest.approx([value(d.u) for d in plain.ddls], rel=1e-12, abs=1e-15)
 
 
+def side_by_side(dx):
+    """FRAME and its supports, with a copy dx to the right: a system of two separate parts."""
+    beams = FRAME + [(xa + dx, ya, xb + dx, yb, *c) for xa, ya, xb, yb, *c in FRAME]
+    supports = {**SUPPORTS, **{(x + dx, y): s for (x, y), s in SUPPORTS.items()}}
+    return beams, supports
+
+
+# A horizontal spring pulling the wrong way, stiffer than the frame: the free DOFs' system stays
+# symmetric and regular but is no longer positive definite.
+NEGATIVE_SPRING = {**SUPPORTS, (11.0, 0.0): [("spring", -2e6, 0.0), ("fix", 0.0), ("spring", 0.0, 0.0)]}
+
+
+@pytest.mark.parametrize("beams, supports", [side_by_side(40.0), (FRAME, NEGATIVE_SPRING)],
+                         ids=["two separate frames", "not positive definite"])
+def test_symmetric_systems_against_an_independent_solve(beams, supports):
+    model, nodes = build(beams, supports)
+    model.solve_statique()
+    points, index, u, f = oracle(beams, supports)
+    for p in points:
+        for j, d in enumerate(nodes[p].ddls):
+            assert value(d.u) == pytest.approx(u[index[p] + j], rel=1e-9, abs=1e-13)
+            assert value(d.f) == pytest.approx(f[index[p] + j], rel=1e-9, abs=1e-8)
+
+
 def mechanism_free_abc():
     """The two beams A(0,0)–B(1.3,0.7)–C(2.9,−0.4) without any support."""
     return build([(0.0, 0.0, 1.3, 0.7, E, I, S, 0, 0), (1.3, 0.7, 2.9, -0.4, E, I, S, 0, 0)],

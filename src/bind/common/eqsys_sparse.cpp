@@ -3,9 +3,11 @@
 #include <pybind11/numpy.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/blas_threads.hpp"
 #include "common/eqsys.hpp"
+#include "linalg/envelope.hpp"
 #include "linalg/eqsys.hpp"
 #include "linalg/fixed_free.hpp"
 #include "linalg/refine.hpp"
@@ -21,12 +23,32 @@ py::array_t<T> to_array(const std::vector<T>& v) {
     return a;
 }
 
+// The factor of a positive definite A inside its envelope, unless that envelope holds more than
+// this many entries per stored entry of A: the work grows with the square of the band, and a
+// wide band fills far beyond what a sparse ordering leaves (a frame 60 bays wide needs 12).
+constexpr std::size_t kEnvelopePerEntry = 16;
+
+// The solution of A·x = rhs, refined once after checking that it is one, through the envelope
+// factor of a symmetric A; nothing when A is not positive definite, or when x is not a solution
+// of it, so that the pivoting factorisation settles what the system is.
+std::optional<std::vector<double>> solve_positive(const linalg::Columns& A, const std::vector<double>& rhs) {
+    if (!linalg::all_finite(A.val) || !linalg::all_finite(rhs)) return std::nullopt;
+    const auto ldl = linalg::EnvelopeLDL::factor(A, kEnvelopePerEntry * A.val.size());
+    if (!ldl) return std::nullopt;
+    std::vector<double> x = ldl->solve(rhs);
+    if (!linalg::refine(A, rhs, x, [&](const std::vector<double>& r) { return ldl->solve(r); }))
+        return std::nullopt;
+    return x;
+}
+
 // The solution of A·x = rhs, refined once after checking that it is one. A's triplets are
 // released once compressed: the factorisation is the peak of the memory.
 std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric,
                                   const std::vector<double>& rhs) {
     const linalg::Columns A = linalg::compress(n, T);
     T = Triplets();
+    if (symmetric)
+        if (auto x = solve_positive(A, rhs)) return std::move(*x);
     const BlasThreads threads(sparse_solve_threads(n));
     const SparseLU lu(A, symmetric);
     std::vector<double> x = lu.solve(rhs);

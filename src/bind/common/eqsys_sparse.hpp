@@ -6,8 +6,9 @@
 // Solves K·X = D·Y with a_i·X_i + b_i·Y_i = c_i for every i, as solve_mixed does (eqsys.hpp), with
 // K and D given as triplets (repeated positions add up) and without any n × n array. D null
 // stands for the identity; symmetric tells that K is. With both, the system is reduced to its
-// free DOFs (linalg/fixed_free.hpp), symmetric, and factorised as such; otherwise the mixed
-// system G·XX = H is factorised as it is. A pair with a_i = b_i = 0 and a system that is
+// free DOFs (linalg/fixed_free.hpp), symmetric, and factorised inside its envelope when it is
+// positive definite (linalg/envelope.hpp: no scipy import, no pivoting), as SparseLU's symmetric
+// case otherwise; any other mixed system G·XX = H is factorised as it is. A pair with a_i = b_i = 0 and a system that is
 // singular to working precision (linalg/refine.hpp) raise numpy.linalg.LinAlgError("Singular
 // matrix").
 #pragma once

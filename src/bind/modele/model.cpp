@@ -156,13 +156,15 @@ void write_back(py::handle self, const py::object& U, const py::object& F, Row r
 py::object item(const py::object& M, py::ssize_t i) { return M[py::int_(i)]; }
 
 // Row i of a column numpy.matrix made by as_matrix, the 1 × 1 numpy.matrix viewing it that M[i]
-// gives, through ndarray's own indexing: numpy.matrix.__getitem__ adds a Python frame that only
-// reshapes what that returns, and matrix's __array_finalize__ already makes it 1 × 1.
+// gives, through ndarray's own indexing of the rows i:i + 1: numpy.matrix.__getitem__ adds a
+// Python frame that only reshapes what that returns, and a 2-d view spares matrix's
+// __array_finalize__ its reshaping.
 py::object own_row(const py::object& M, py::ssize_t i) {
     static const binaryfunc subscript =
         reinterpret_cast<PyTypeObject*>(py::module_::import("numpy").attr("ndarray").ptr())
             ->tp_as_mapping->mp_subscript;
-    PyObject* r = subscript(M.ptr(), py::int_(i).ptr());
+    const py::slice rows(i, i + 1, 1);
+    PyObject* r = subscript(M.ptr(), rows.ptr());
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(r);
 }
