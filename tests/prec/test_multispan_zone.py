@@ -1,4 +1,5 @@
 """calcP1 (opening condition) and calcfuseau (core limits, tendon zone)."""
+import decimal
 import math
 
 import numpy as np
@@ -137,6 +138,49 @@ def test_powers_are_the_interpreters_to_the_bit():
         i = (I / B) ** 0.5
         assert row.cmin == -i**2 * max((-1.0 * B / F - 1) / v, (1 - 18.0 * B / F) / vp)
         assert row.cmax == i**2 * min((1 - -1.0 * B / F) / vp, (18.0 * B / F - 1) / v)
+
+
+def squares_near_a_midpoint(count, seed=5):
+    """I/B values whose root i, squared by the interpreter's i ** 2, differs in the last bit from
+    i * i: i taken next to the square root of a midpoint between two doubles."""
+    rng = np.random.default_rng(seed)
+    decimal.getcontext().prec = 60
+    found = []
+    while len(found) < count:
+        a = float(rng.uniform(0.5, 8.0))
+        i = float((decimal.Decimal(a) + decimal.Decimal(math.ulp(a)) / 2).sqrt())
+        i = (i * i) ** 0.5
+        if i**2 != i * i:
+            found.append(i * i)
+    return found
+
+
+def test_powers_are_the_interpreters_over_many_rows(capsys):
+    # Rows near a midpoint, for the root and for the square, among ordinary ones and a NaN, over
+    # more rows than the computation takes at a time.
+    rng = np.random.default_rng(3)
+    I = rng.uniform(0.5, 8.0, 700)
+    I[::23] = squares_near_a_midpoint(len(I[::23]))
+    I[1::7] = ROOT_NEAR_A_MIDPOINT * (len(I[1::7]) // 4) + ROOT_NEAR_A_MIDPOINT[:len(I[1::7]) % 4]
+    I[300] = math.nan
+    M = pd.DataFrame({"XX": np.arange(700.0), "Mmin": rng.uniform(-5, 0, 700), "Mmax": rng.uniform(0, 5, 700),
+                      "F": 50.0, "B": 1.0, "I": I, "v": rng.uniform(0.8, 1.4, 700), "v'": 1.7})
+    ms.calcP1(M, -1.0, 18.0)
+    ms.calcfuseau(M, None, -1.0, 18.0)
+    F1, Fmax, dsig = 0, math.inf, 0
+    for _, r in M.iterrows():
+        I, B, F, v, vp = (float(r[k]) for k in ("I", "B", "F", "v", "v'"))
+        i = (I / B) ** 0.5
+        k = v * vp / (i**2 * (v + vp))
+        F1 = max(F1, k * ((r.Mmax - r.Mmin) + -1.0 * B * i**2 * (1 / v + 1 / vp)))
+        Fmax = min(Fmax, k * (-r.Mmax + r.Mmin + 18.0 * B * i**2 * (1 / v + 1 / vp)))
+        dsig = max(dsig, (r.Mmax - r.Mmin) * max(v, vp) / (i**2 * B))
+        cmin = -i**2 * max((-1.0 * B / F - 1) / v, (1 - 18.0 * B / F) / vp)
+        cmax = i**2 * min((1 - -1.0 * B / F) / vp, (18.0 * B / F - 1) / v)
+        expected = [cmin, cmax, -cmin - r.Mmin / F, cmax - r.Mmax / F]
+        assert np.array_equal([r.cmin, r.cmax, r.e1, r.e2], expected, equal_nan=True)
+    values = report_values(capsys.readouterr().out)
+    assert [values["F1min"], values["F1max"], values["Dsig min"]] == [f"{x:8.3f}".strip() for x in (F1, Fmax, dsig)]
 
 
 def test_e1avt_and_e2avt_are_copies(zoned):

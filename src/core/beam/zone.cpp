@@ -1,32 +1,77 @@
 #include "beam/zone.hpp"
 
+#include <algorithm>
+
 namespace brantel::beam {
+
+namespace {
+
+// Rows are taken a block at a time: each formula then runs over a whole block in a loop without
+// branches (which the compiler turns into vector instructions), and the block's intermediate
+// values stay in the cache.
+constexpr std::size_t block = 256;
+
+// i² = ((I/B)^0.5)^2 of the rows [first, first + n): the square roots and products over the
+// whole block, then the few rows near a midpoint, where they need not be the interpreter's
+// pow, again through it. A NaN marks those rows (a NaN row goes through it as well).
+void radius_squared(const Sections& s, std::size_t first, std::size_t n, double* i2) {
+    for (std::size_t r = 0; r < n; ++r) {
+        const double q = s.I[first + r] / s.B[first + r];
+        const double i = std::sqrt(q);
+        const double p = i * i;
+        i2[r] = root_is_pow(q, i) & square_is_pow(i, p) ? p : std::numeric_limits<double>::quiet_NaN();
+    }
+    for (std::size_t r = 0; r < n; ++r)
+        if (i2[r] != i2[r]) [[unlikely]]
+            i2[r] = sq(root(s.I[first + r] / s.B[first + r]));
+}
+
+}  // namespace
 
 Opening opening_condition(const Sections& s, ColumnView Mmin, ColumnView Mmax, double smin, double smax) {
     Opening o;
-    for (std::size_t r = 0; r < Mmin.size(); ++r) {
-        const double B = s.B[r], v = s.v[r], vp = s.vp[r], dM = Mmax[r] - Mmin[r];
-        const double i2 = sq(root(s.I[r] / B));
-        const double k = v * vp / (i2 * (v + vp));
-        const double inverses = 1 / v + 1 / vp;
-        o.F1 = builtin_max(o.F1, k * (dM + smin * B * i2 * inverses));
-        o.Fmax = builtin_min(o.Fmax, k * (-Mmax[r] + Mmin[r] + smax * B * i2 * inverses));
-        o.dsigmin = builtin_max(o.dsigmin, dM * builtin_max(v, vp) / (i2 * B));
+    double i2[block], f1[block], fmax[block], dsig[block];
+    for (std::size_t first = 0; first < Mmin.size(); first += block) {
+        const std::size_t n = std::min(block, Mmin.size() - first);
+        radius_squared(s, first, n, i2);
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t r = first + j;
+            const double B = s.B[r], v = s.v[r], vp = s.vp[r], dM = Mmax[r] - Mmin[r];
+            const double k = v * vp / (i2[j] * (v + vp));
+            const double inverses = 1 / v + 1 / vp;
+            f1[j] = k * (dM + smin * B * i2[j] * inverses);
+            fmax[j] = k * (-Mmax[r] + Mmin[r] + smax * B * i2[j] * inverses);
+            dsig[j] = dM * builtin_max(v, vp) / (i2[j] * B);
+        }
+        // The running extremes in row order: which of two equal zeros stays depends on it.
+        for (std::size_t j = 0; j < n; ++j) {
+            o.F1 = builtin_max(o.F1, f1[j]);
+            o.Fmax = builtin_min(o.Fmax, fmax[j]);
+            o.dsigmin = builtin_max(o.dsigmin, dsig[j]);
+        }
     }
     return o;
 }
 
 void tendon_zone(const Sections& s, ColumnView Mmin, ColumnView Mmax, ColumnView F, double smin, double smax,
                  const Zone& z) {
-    for (std::size_t r = 0; r < Mmin.size(); ++r) {
-        const double B = s.B[r], v = s.v[r], vp = s.vp[r], f = F[r];
-        const double i2 = sq(root(s.I[r] / B));
-        const double cmin = -i2 * builtin_max((smin * B / f - 1) / v, (1 - smax * B / f) / vp);
-        const double cmax = i2 * builtin_min((1 - smin * B / f) / vp, (smax * B / f - 1) / v);
-        z.cmin[r] = cmin;
-        z.cmax[r] = cmax;
-        z.e1[r] = -cmin - Mmin[r] / f;
-        z.e2[r] = cmax - Mmax[r] / f;
+    double i2[block];
+    for (std::size_t first = 0; first < Mmin.size(); first += block) {
+        const std::size_t n = std::min(block, Mmin.size() - first);
+        radius_squared(s, first, n, i2);
+        // The zone's arrays overlap none of the columns read: without being told, the compiler
+        // would have to check each pair of them before it takes two rows at a time.
+#pragma GCC ivdep
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::size_t r = first + j;
+            const double B = s.B[r], v = s.v[r], vp = s.vp[r], f = F[r];
+            const double cmin = -i2[j] * builtin_max((smin * B / f - 1) / v, (1 - smax * B / f) / vp);
+            const double cmax = i2[j] * builtin_min((1 - smin * B / f) / vp, (smax * B / f - 1) / v);
+            z.cmin[r] = cmin;
+            z.cmax[r] = cmax;
+            z.e1[r] = -cmin - Mmin[r] / f;
+            z.e2[r] = cmax - Mmax[r] / f;
+        }
     }
 }
 

@@ -33,7 +33,8 @@ inline double product_error(double x, double y, double p) {
 }
 
 // The spacing of doubles at a positive normal p of biased exponent E >= 53: 2^(E - 1075), whose
-// biased exponent is E - 52. Below a power of two it halves, so the finer side is taken there.
+// biased exponent is E - 52. Below a power of two (2^52 times that spacing) it halves, so the
+// finer side is taken there. No branch and no integer compare: a loop over a column vectorises.
 inline double fine_spacing(double p) {
     std::uint64_t bits;
     std::memcpy(&bits, &p, sizeof bits);
@@ -41,40 +42,52 @@ inline double fine_spacing(double p) {
     const std::uint64_t ulp_bits = (bits & ~fraction) - (std::uint64_t{52} << 52);
     double ulp;
     std::memcpy(&ulp, &ulp_bits, sizeof ulp);
-    return (bits & fraction) == 0 ? ulp / 2 : ulp;
+    const double half = ulp / 2;
+    return p == ulp * 0x1p52 ? half : ulp;
 }
 
 }  // namespace pypow_detail
 
-// pow(x, 2.0) of the C library, bit for bit, mostly without calling it. x*x is x² correctly
-// rounded, and the library's pow is within about half an ulp of x² as well (its worst case is
-// documented below 0.52 ulp), so the two can differ only when x² lies very near the midpoint
-// between two doubles. The exact error of x*x tells how near: far from the midpoint x*x is the
-// answer, near it the library decides. Tiny and huge squares, whose error cannot be held
-// exactly, go to the library too.
+// The bands within which x*x and sqrt(x) are the library's pow. The library's pow is documented
+// within 0.52 ulp of the exact value. When the exact value lies within d ulp of the correctly
+// rounded p, the other neighbour on its side is 1 - d ulp away, so a result within 0.52 ulp can
+// only be p while 1 - d > 0.52, that is d < 0.48; 0.47 leaves a margin for the roundings of the
+// tests themselves. Every x whose value lies outside the band goes to the library.
+inline constexpr double pow_band = 0.47;
+
+// Whether p = x*x is pow(x, 2.0) of the C library: x² = p + e exactly, and e lies within the
+// band. Tiny and huge squares, whose error cannot be held exactly, are not (a NaN neither).
+// Branch-free, so that a loop over a column of them vectorises.
+inline bool square_is_pow(double x, double p) {
+    const double e = pypow_detail::product_error(x, x, p);
+    return (p >= 0x1p-960) & (p <= 0x1p+1020) & (std::fabs(e) < pow_band * pypow_detail::fine_spacing(p));
+}
+
+// Whether s = sqrt(x) is pow(x, 0.5) of the C library. The residual x - s² places √x:
+// √x - s = (x - s²)/(√x + s), so |√x - s| < band gap comes to |x - s²| < 2 band s gap, up to
+// roundings far below the margin. x - p is exact (p = s*s lies within an ulp of x), and the
+// error of p makes the residual exact up to a rounding far below the margin too.
+inline bool root_is_pow(double x, double s) {
+    const double p = s * s;
+    const double r = (x - p) - pypow_detail::product_error(s, s, p);
+    return (x >= 0x1p-960) & (x <= 0x1p+1020) &
+           (std::fabs(r) < 2 * pow_band * s * pypow_detail::fine_spacing(s));
+}
+
+// pow(x, 2.0) of the C library, bit for bit, mostly without calling it: x*x is x² correctly
+// rounded, and the library's pow is within about half an ulp of x² as well, so the two can
+// differ only when x² lies very near the midpoint between two doubles.
 inline double pow_square(double x) {
     const double p = x * x;
-    if (!(p >= 0x1p-960 && p <= 0x1p+1020)) [[unlikely]]
-        return c_pow(x, 2.0);
-    const double e = pypow_detail::product_error(x, x, p);  // x² = p + e exactly
-    if (std::fabs(e) < 0.4 * pypow_detail::fine_spacing(p)) [[likely]]
+    if (square_is_pow(x, p)) [[likely]]
         return p;
     return c_pow(x, 2.0);
 }
 
-// pow(x, 0.5) of the C library, bit for bit, mostly without calling it, as pow_square does:
-// sqrt(x) is √x correctly rounded, so the two differ only when √x lies very near the midpoint
-// between two doubles. The residual x - s² (s = sqrt(x)) places √x: √x - s = (x - s²)/(√x + s),
-// so |√x - s| < 0.4 gap comes to |x - s²| < 0.8 s gap, up to roundings far below the margin.
+// pow(x, 0.5) of the C library, bit for bit, mostly without calling it, as pow_square does.
 inline double pow_root(double x) {
-    if (!(x >= 0x1p-960 && x <= 0x1p+1020)) [[unlikely]]
-        return c_pow(x, 0.5);
     const double s = std::sqrt(x);
-    const double p = s * s;
-    // x - p is exact (p lies within an ulp of x); the error of p makes the residual exact up to
-    // a rounding far below the margin of the test.
-    const double r = (x - p) - pypow_detail::product_error(s, s, p);
-    if (std::fabs(r) < 0.8 * s * pypow_detail::fine_spacing(s)) [[likely]]
+    if (root_is_pow(x, s)) [[likely]]
         return s;
     return c_pow(x, 0.5);
 }
