@@ -156,14 +156,20 @@ SUPPORTS = {
 }
 
 
-def test_frame_of_every_orientation_against_an_independent_solve():
-    model, nodes = build(FRAME, SUPPORTS)
+def solved_as_the_oracle(beams, supports):
+    """The frame solved by the model, every DOF checked against the independent solve."""
+    model, nodes = build(beams, supports)
     model.solve_statique()
-    points, index, u, f = oracle(FRAME, SUPPORTS)
+    points, index, u, f = oracle(beams, supports)
     for p in points:
         for j, d in enumerate(nodes[p].ddls):
             assert value(d.u) == pytest.approx(u[index[p] + j], rel=1e-9, abs=1e-13)
             assert value(d.f) == pytest.approx(f[index[p] + j], rel=1e-9, abs=1e-8)
+    return model, nodes, points
+
+
+def test_frame_of_every_orientation_against_an_independent_solve():
+    model, nodes, points = solved_as_the_oracle(FRAME, SUPPORTS)
     # The settlement is met, and the spring DOFs carry f = P − k·u.
     assert value(nodes[(6.0, 0.0)].ddls[1].u) == -0.004
     sp = nodes[(11.0, 0.0)].ddls[0]
@@ -388,13 +394,7 @@ NEGATIVE_SPRING = {**SUPPORTS, (11.0, 0.0): [("spring", -2e6, 0.0), ("fix", 0.0)
 @pytest.mark.parametrize("beams, supports", [side_by_side(40.0), (FRAME, NEGATIVE_SPRING)],
                          ids=["two separate frames", "not positive definite"])
 def test_symmetric_systems_against_an_independent_solve(beams, supports):
-    model, nodes = build(beams, supports)
-    model.solve_statique()
-    points, index, u, f = oracle(beams, supports)
-    for p in points:
-        for j, d in enumerate(nodes[p].ddls):
-            assert value(d.u) == pytest.approx(u[index[p] + j], rel=1e-9, abs=1e-13)
-            assert value(d.f) == pytest.approx(f[index[p] + j], rel=1e-9, abs=1e-8)
+    solved_as_the_oracle(beams, supports)
 
 
 def mechanism_free_abc():
