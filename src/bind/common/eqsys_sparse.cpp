@@ -7,6 +7,7 @@
 
 #include "common/blas_threads.hpp"
 #include "common/eqsys.hpp"
+#include "common/tables.hpp"
 #include "linalg/envelope.hpp"
 #include "linalg/eqsys.hpp"
 #include "linalg/fixed_free.hpp"
@@ -15,13 +16,6 @@
 namespace brantel {
 
 namespace {
-
-template <class T>
-py::array_t<T> to_array(const std::vector<T>& v) {
-    py::array_t<T> a(static_cast<py::ssize_t>(v.size()));
-    std::copy(v.begin(), v.end(), a.mutable_data());
-    return a;
-}
 
 // The factor of a positive definite A inside its envelope, unless that envelope holds more than
 // this many entries per stored entry of A: the work grows with the square of the band, and a

@@ -120,8 +120,6 @@ bool all_real(H... h) {
 // float(i). Plain floats, the common case, are read in place.
 double as_double_slow(py::handle h);
 inline double as_double(py::handle h) { return is_float(h) ? PyFloat_AS_DOUBLE(h.ptr()) : as_double_slow(h); }
-// The same reader under the name some bindings use.
-inline double float_of(py::handle x) { return as_double(x); }
 
 // Ints up to this size are held exactly by doubles.
 constexpr long long exact_int_limit = 1LL << 53;

@@ -112,11 +112,17 @@ std::vector<double> copy(const FloatArray& array) { return {array.data(), array.
 
 std::vector<double> to_doubles(py::handle values) { return copy(float_array(values)); }
 
-py::array_t<double> to_array(std::span<const double> values) {
-    py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
+namespace {
+template <class T>
+py::array_t<T> array_of(std::span<const T> values) {
+    py::array_t<T> array(static_cast<py::ssize_t>(values.size()));
     std::copy(values.begin(), values.end(), array.mutable_data());
     return array;
 }
+}  // namespace
+
+py::array_t<double> to_array(std::span<const double> values) { return array_of(values); }
+py::array_t<int> to_array(std::span<const int> values) { return array_of(values); }
 
 namespace {
 

@@ -30,8 +30,9 @@ FloatArray float_array(py::handle values);
 FloatArray file_column_array(py::handle values, const std::string& what);
 // The values of a column (or any sequence of numbers) as doubles, via float_array.
 std::vector<double> to_doubles(py::handle values);
-// A new 1-D float array holding `values`.
+// A new 1-D array holding a copy of `values`.
 py::array_t<double> to_array(std::span<const double> values);
+py::array_t<int> to_array(std::span<const int> values);
 
 using Labels = std::span<const char* const>;
 // Checks, right after reading `file` into `table`, that every cell of the columns `labels`

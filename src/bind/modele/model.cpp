@@ -112,9 +112,9 @@ std::pair<py::object, py::object> solve_sparse(const Snapshot& s) {
     std::vector<double> a(n), b(n), c(n);
     std::size_t i = 0;
     for (py::handle d : s.ddls) {
-        a[i] = float_of(d.attr("a"));
-        b[i] = float_of(d.attr("b"));
-        c[i] = float_of(d.attr("c"));
+        a[i] = as_double(d.attr("a"));
+        b[i] = as_double(d.attr("b"));
+        c[i] = as_double(d.attr("c"));
         ++i;
     }
     const auto [X, Y] = solve_mixed_sparse(std::move(K), D ? &*D : nullptr, symmetric, a, b, c);

@@ -29,7 +29,7 @@ void traceparabolique(py::object Moments, py::object CaracTrav, py::object h) {
                                  by_label(CaracTrav, "dtrav"),    by_label(CaracTrav, "dap"),
                                  by_label(CaracTrav, "Xparab_g"), by_label(CaracTrav, "Xparab_d")};
     // Computed in full before anything is written: a failure leaves the table as it was.
-    const beam::TendonProfile p = beam::parabolic_profile(XX, s, float_of(h));
+    const beam::TendonProfile p = beam::parabolic_profile(XX, s, as_double(h));
     set_column(Moments, "ycable", p.ycable);
     set_column(Moments, "a", p.a);
 }

@@ -15,7 +15,7 @@ void ecretage(py::object Moments, py::object Carac, py::object d_ecret_ap, py::o
     const ColumnView XX = read["XX"];
     // Computed in full before anything is written: a window without rows leaves the table as it was.
     const beam::ClippedZone c =
-        beam::clip_zone(XX, e1, e2, supports, float_of(d_ecret_ap), float_of(d_ecret_trav));
+        beam::clip_zone(XX, e1, e2, supports, as_double(d_ecret_ap), as_double(d_ecret_trav));
     set_columns(Moments, {{"e1mod", &c.e1mod}, {"e2mod", &c.e2mod}, {"e1", &c.e1mod}, {"e2", &c.e2mod}});
 }
 

@@ -36,7 +36,7 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
     ColumnsOnDemand c(Moments, {"XX", "F", "e2", "e1", "I", "v", "d"});
     const ColumnView XX = c["XX"], F = c["F"], e2 = c["e2"], e1 = c["e1"], I = c["I"];
     const beam::ConcordanceSystem system =
-        beam::concordance_system(XX, F, e1, e2, I, supports, float_of(b0), float_of(bn));
+        beam::concordance_system(XX, F, e1, e2, I, supports, as_double(b0), as_double(bn));
     py::object interp = names().np.get().attr("interp");
 
     Carac[py::str("Beta")] = solve_betas(system, b0, bn);
@@ -53,7 +53,7 @@ void calcConcord(py::object Moments, py::object Carac, py::object b0, py::object
         say("   APPUI " + std::to_string(k) + " - J(e00) = " + f83(residuals[k - 2]));
 
     const Column shift =
-        beam::depth_shift(c["v"], c["d"], Concordant, float_of(offset));
+        beam::depth_shift(c["v"], c["d"], Concordant, as_double(offset));
     const Column shift_at =
         to_doubles(interp(to_array(supports), to_array(XX), to_array(shift), "period"_a = py::none()));
     py::list decal;

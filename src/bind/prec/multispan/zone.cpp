@@ -18,7 +18,7 @@ beam::Sections sections(ColumnsOnDemand& c) {
 void calcP1(py::object Moments, py::object smin, py::object smax) {
     say("");
     say("Condition d'ouverture du fuseau :");
-    const double lo = float_of(smin), hi = float_of(smax);
+    const double lo = as_double(smin), hi = as_double(smax);
     beam::Opening o;
     if (py::len(Moments) > 0) {
         ColumnsOnDemand c(Moments, {"I", "B", "v", "v'", "Mmin", "Mmax"});
@@ -53,7 +53,7 @@ void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::o
     if (c) {
         auto out = [](py::array_t<double>& a) { return std::span<double>(a.mutable_data(), a.size()); };
         const beam::Zone z{out(cmin), out(cmax), out(e1), out(e2)};
-        beam::tendon_zone(sections(*c), (*c)["Mmin"], (*c)["Mmax"], (*c)["F"], float_of(smin), float_of(smax),
+        beam::tendon_zone(sections(*c), (*c)["Mmin"], (*c)["Mmax"], (*c)["F"], as_double(smin), as_double(smax),
                           z);
     }
     for (const auto& [name, values] : {std::pair{"cmin", &cmin}, {"cmax", &cmax}, {"e1", &e1}, {"e2", &e2}})
