@@ -673,3 +673,27 @@ def test_results_read_the_displacements_as_the_beam_reads_them(dtype):
         sol = b.sol.copy()
         b.calcSol()
         assert sol.tobytes() == b.sol.tobytes()
+
+
+def stiffening(beam, target):
+    """beam's own DelemGL, which first stiffens target: a caller's code run between the beams'
+    stiffness and their results, while every getddls and KelemGL is the package's own."""
+    def DelemGL():
+        target.E = 2 * target.E
+        return Poutre.DelemGL(beam)
+    return DelemGL
+
+
+@pytest.mark.parametrize("stiffened", [False, True])
+def test_the_results_read_each_beam_as_calcsol_would_after_the_solve(stiffened):
+    model, _ = build(FRAME, SUPPORTS)
+    if stiffened:
+        model.elements[1].DelemGL = stiffening(model.elements[1], model.elements[0])
+    model.solve_statique()
+    solved = [b.sol for b in model.elements]
+    for b in model.elements:
+        b.calcSol()
+        assert type(b.sol) is np.matrix and b.sol.shape == (6, 1)
+    assert all(s.tobytes() == b.sol.tobytes() for s, b in zip(solved, model.elements))
+    solved[0][:] = 0.0  # each beam's results its own
+    assert all(s.tobytes() == b.sol.tobytes() for s, b in zip(solved[1:], model.elements[1:]))

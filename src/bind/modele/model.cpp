@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/attributes.hpp"
 #include "common/eqsys.hpp"
 #include "common/eqsys_sparse.hpp"
 #include "common/gc_pause.hpp"
@@ -63,7 +64,7 @@ py::list conditions(py::handle self) {
 // D as the dense assembly owns it (an entry takes contributions while it is still exactly 0),
 // or nothing when that is the identity, as it is whenever every DOF is held by elements whose
 // DelemGL blocks are the identity: then no entry is stored at all.
-std::optional<Triplets> owned_D(const Snapshot& s) {
+std::optional<Triplets> owned_D(const Snapshot& s, Trace& trace) {
     const std::size_t n = py::len(s.ddls);
     std::unordered_map<std::uint64_t, double> owned;
     const auto own = [&](int i, int j, double v) {
@@ -80,7 +81,7 @@ std::optional<Triplets> owned_D(const Snapshot& s) {
             for (std::size_t before = 0; before < e; ++before) own_identity(s.pos[before]);
         identity = false;
         scatter(s.pos[e], [&](std::size_t a, std::size_t b) { return M.at(a, b); }, own);
-    });
+    }, &trace);
     if (identity) {
         std::vector<bool> held(n, false);
         for (const auto& idx : s.pos)
@@ -94,32 +95,84 @@ std::optional<Triplets> owned_D(const Snapshot& s) {
     return D;
 }
 
+// Every element's end forces computed with the solve, which writes them as calcSol would: only
+// when no code of the caller's can have run since the stiffness pass read the beams (every
+// element an own beam whose methods all ran natively, every DOF a plain DOF holding plain numbers),
+// so that each beam's local frame is still the one its stiffness came from.
+struct EndForces {
+    std::vector<double> sol;  // six per element, element by element; empty when calcSol must run
+    std::size_t elements() const { return sol.size() / 6; }
+};
+
+// geometrie's DOF class, as the package defines it: its instances hold their values in fields,
+// read and written without running any code of the caller's.
+py::handle plain_dof_type() {
+    static const py::handle type = py::object(py::module_::import("brantel.geometrie").attr("DLL")).release();
+    return type;
+}
+
+bool plain_number(py::handle v) { return PyFloat_CheckExact(v.ptr()) || PyLong_CheckExact(v.ptr()); }
+
+EndForces end_forces(const Snapshot& s, const Trace& t, bool plain_dofs, const std::vector<double>& X) {
+    EndForces out;
+    if (s.called || t.called || !plain_dofs) return out;
+    out.sol.reserve(6 * s.pos.size());
+    std::size_t e = 0;
+    for (py::handle elem : s.elements) {
+        const std::vector<int>& idx = s.pos[e];
+        if (idx.size() != 6) return {};
+        frame::Vec6 dep;
+        for (int a = 0; a < 6; ++a) dep[a] = X[idx[a]];
+        const auto sol = own_end_forces(elem, t.locals[e++], dep);
+        if (!sol) return {};
+        out.sol.insert(out.sol.end(), sol->begin(), sol->end());
+    }
+    return out;
+}
+
+struct SparseSolution {
+    py::object U, F;
+    EndForces forces;
+};
+
 // The solution without any n × n array: K summed and D owned entry by entry, as the dense
 // assembly does, held as triplets and solved by a sparse factorisation.
-std::pair<py::object, py::object> solve_sparse(const Snapshot& s) {
+SparseSolution solve_sparse(const Snapshot& s) {
     const std::size_t n = py::len(s.ddls);
     Triplets K;
     std::size_t entries = 0;
     for (const auto& idx : s.pos) entries += idx.size() * idx.size();
     K.reserve(entries);
     bool symmetric = true;
-    for_each_matrix(s, py::str("KelemGL"), [&](std::size_t e, const ElementMatrix& M) {
-        symmetric = symmetric && M.symmetric();
-        scatter(s.pos[e], [&](std::size_t a, std::size_t b) { return M.at(a, b); },
-                [&](int i, int j, double v) { K.add(i, j, v); });
-    });
-    const std::optional<Triplets> D = owned_D(s);
+    Trace trace;
+    for_each_matrix(
+        s, py::str("KelemGL"),
+        [&](std::size_t e, const ElementMatrix& M) {
+            symmetric = symmetric && M.symmetric();
+            scatter(s.pos[e], [&](std::size_t a, std::size_t b) { return M.at(a, b); },
+                    [&](int i, int j, double v) { K.add(i, j, v); });
+        },
+        &trace);
+    const std::optional<Triplets> D = owned_D(s, trace);
     std::vector<double> a(n), b(n), c(n);
+    const py::handle dof_type = plain_dof_type();
+    static const struct {
+        py::handle a = interned("a"), b = interned("b"), c = interned("c");
+    } names;
+    bool plain_dofs = true;
     std::size_t i = 0;
     for (py::handle d : s.ddls) {
-        a[i] = as_double(d.attr("a"));
-        b[i] = as_double(d.attr("b"));
-        c[i] = as_double(d.attr("c"));
+        py::object ai = get_attr(d, names.a), bi = get_attr(d, names.b), ci = get_attr(d, names.c);
+        plain_dofs = plain_dofs && Py_TYPE(d.ptr()) == reinterpret_cast<PyTypeObject*>(dof_type.ptr()) &&
+                     plain_number(ai) && plain_number(bi) && plain_number(ci);
+        a[i] = as_double(ai);
+        b[i] = as_double(bi);
+        c[i] = as_double(ci);
         ++i;
     }
     const auto [X, Y] = solve_mixed_sparse(std::move(K), D ? &*D : nullptr, symmetric, a, b, c);
-    return {as_matrix(X.data(), static_cast<py::ssize_t>(n), 1),
-            as_matrix(Y.data(), static_cast<py::ssize_t>(n), 1)};
+    const auto rows = static_cast<py::ssize_t>(n);
+    return {as_matrix(X.data(), rows, 1), as_matrix(Y.data(), rows, 1), end_forces(s, trace, plain_dofs, X)};
 }
 
 // `x, y, ... = value`, with the interpreter's messages for a wrong count.
@@ -139,41 +192,59 @@ bool uses_own_steps(py::handle self) {
            is_bound(self.attr("conditionsLim"), own().conditionsLim);
 }
 
-// Every DOF's u = U[i] and f = F[i], then every element's calcSol() (an own beam's computed in
-// place of the call). row(M, i) is M[i].
-template <class Row>
-void write_back(py::handle self, const py::object& U, const py::object& F, Row row) {
-    py::ssize_t i = 0;
-    for (py::handle d : self.attr("ddls")) {
-        d.attr("u") = row(U, i);
-        d.attr("f") = row(F, i);
-        ++i;
-    }
-    for (py::handle elem : self.attr("elements"))
-        if (!own_results(elem)) elem.attr("calcSol")();
-}
-
-py::object item(const py::object& M, py::ssize_t i) { return M[py::int_(i)]; }
-
-// Row i of a column numpy.matrix made by as_matrix, the 1 × 1 numpy.matrix viewing it that M[i]
-// gives, through ndarray's own indexing of the rows i:i + 1: numpy.matrix.__getitem__ adds a
-// Python frame that only reshapes what that returns, and a 2-d view spares matrix's
-// __array_finalize__ its reshaping.
-py::object own_row(const py::object& M, py::ssize_t i) {
+// Rows [first, first + count) of a column numpy.matrix made by as_matrix, as a numpy.matrix
+// viewing them, through ndarray's own indexing: M[i] of a column matrix is the 1 × 1 view of row i,
+// and numpy.matrix.__getitem__ adds a Python frame that only reshapes what ndarray's indexing
+// returns; a 2-d view spares matrix's __array_finalize__ its reshaping.
+py::object own_rows(const py::object& M, py::ssize_t first, py::ssize_t count) {
     static const binaryfunc subscript =
         reinterpret_cast<PyTypeObject*>(py::module_::import("numpy").attr("ndarray").ptr())
             ->tp_as_mapping->mp_subscript;
-    const py::slice rows(i, i + 1, 1);
+    const py::slice rows(first, first + count, 1);
     PyObject* r = subscript(M.ptr(), rows.ptr());
     if (!r) throw py::error_already_set();
     return py::reinterpret_steal<py::object>(r);
 }
 
+py::object own_row(const py::object& M, py::ssize_t i) { return own_rows(M, i, 1); }
+
+py::object item(const py::object& M, py::ssize_t i) { return M[py::int_(i)]; }
+
+// Every DOF's u = U[i] and f = F[i], then every element's calcSol(): an own beam's results computed
+// in place of the call, or taken from `forces` where the solve computed them for this very element.
+// row(M, i) is M[i].
+template <class Row>
+void write_back(py::handle self, const py::object& U, const py::object& F, Row row,
+                const Snapshot* s = nullptr, const EndForces* forces = nullptr) {
+    static const struct {
+        py::handle u = interned("u"), f = interned("f"), sol = interned("sol");
+    } names;
+    py::ssize_t i = 0;
+    for (py::handle d : self.attr("ddls")) {
+        set_attr(d, names.u, row(U, i));
+        set_attr(d, names.f, row(F, i));
+        ++i;
+    }
+    // The end forces as one column, each beam's sol a view of its six rows, as the DOFs' are.
+    const std::size_t computed = forces ? forces->elements() : 0;
+    const py::object all =
+        computed ? as_matrix(forces->sol.data(), static_cast<py::ssize_t>(6 * computed), 1) : py::object();
+    std::size_t e = 0;
+    for (py::handle elem : self.attr("elements")) {
+        if (e < computed && elem.ptr() == PyList_GET_ITEM(s->elements.ptr(), e))
+            set_attr(elem, names.sol, own_rows(all, static_cast<py::ssize_t>(6 * e), 6));
+        else if (!own_results(elem))
+            elem.attr("calcSol")();
+        ++e;
+    }
+}
+
 void solve_statique(py::handle self) {
     if (uses_own_steps(self)) {
         const GcPause pause;
-        const auto [U, F] = solve_sparse(numbered_snapshot(self));
-        write_back(self, U, F, own_row);
+        const Snapshot s = numbered_snapshot(self);
+        const SparseSolution solution = solve_sparse(s);
+        write_back(self, solution.U, solution.F, own_row, &s, &solution.forces);
     } else {
         // A rebound eqsys or an overriding subclass receives the dense matrices it expects.
         self.attr("ass_ddl_")();

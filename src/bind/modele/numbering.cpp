@@ -38,11 +38,15 @@ void DofIndex::append(py::handle d) {
     ddls_.append(d);
 }
 
-std::vector<py::list> element_dofs(py::handle elements) {
+std::vector<py::list> element_dofs(py::handle elements, bool* called) {
     std::vector<py::list> out;
     for (py::handle elem : elements) {
-        if (auto own = own_dofs(elem)) out.push_back(std::move(*own));
-        else out.emplace_back(elem.attr("getddls")());
+        if (auto own = own_dofs(elem)) {
+            out.push_back(std::move(*own));
+        } else {
+            if (called) *called = true;
+            out.emplace_back(elem.attr("getddls")());
+        }
     }
     return out;
 }
@@ -87,7 +91,7 @@ Snapshot snapshot(py::handle model) {
 
 Snapshot numbered_snapshot(py::handle model) {
     Snapshot s{copy_of(model.attr("elements")), py::list(), {}};
-    const std::vector<py::list> dofs = element_dofs(s.elements);
+    const std::vector<py::list> dofs = element_dofs(s.elements, &s.called);
     number_dofs(model.attr("ddls"), dofs);
     s.ddls = copy_of(model.attr("ddls"));
     s.pos = positions(DofIndex(s.ddls), dofs);

@@ -145,10 +145,11 @@ bool local_and_rotation(py::handle elem, frame::Mat6& k, frame::Mat6& R) {
 }
 
 // KelemGL's own steps: the local stiffness turned into the end nodes' frames.
-bool stiffness(py::handle elem, frame::Mat6& K) {
-    frame::Mat6 k, R;
-    if (!local_and_rotation(elem, k, R)) return false;
-    K = frame::to_nodes(R, k);
+bool stiffness(py::handle elem, frame::Mat6& K, LocalFrame* local) {
+    LocalFrame l;
+    if (!local_and_rotation(elem, l.k, l.R)) return false;
+    K = frame::to_nodes(l.R, l.k);
+    if (local) *local = l;
     return true;
 }
 
@@ -203,10 +204,10 @@ OwnMatrix own_matrix(py::handle felem) {
 }
 
 const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, frame::Mat6& K,
-                        std::size_t& cols) {
+                        std::size_t& cols, LocalFrame* local) {
     switch (which) {
     case OwnMatrix::KelemGL:
-        if (size > 6 || !uses_own(elem, {KelemGL, loc2GL, kelem, rotation}) || !stiffness(elem, K))
+        if (size > 6 || !uses_own(elem, {KelemGL, loc2GL, kelem, rotation}) || !stiffness(elem, K, local))
             return nullptr;
         cols = 6;
         return K.data();
@@ -217,6 +218,11 @@ const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, fram
     default:
         return nullptr;
     }
+}
+
+std::optional<frame::Vec6> own_end_forces(py::handle elem, const LocalFrame& local, const frame::Vec6& dep) {
+    if (!uses_own(elem, {calcSol, rotation, kelem})) return std::nullopt;
+    return frame::end_forces(local.k, local.R, dep);
 }
 
 bool own_results(py::handle elem) {

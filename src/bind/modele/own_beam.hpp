@@ -21,12 +21,23 @@ std::optional<py::list> own_dofs(py::handle elem);
 enum class OwnMatrix { none, KelemGL, DelemGL };
 OwnMatrix own_matrix(py::handle felem);
 
+// An own beam's local stiffness and rotation, as its stiffness was computed from them.
+struct LocalFrame {
+    frame::Mat6 k, R;
+};
+
 // The leading size × size block of elem.<which>(), row-major with `cols` columns, when elem is an
 // own beam whose call would run the class's own code to the end: null otherwise, and whenever
 // that code would raise (missing characteristics, a vanishing divisor, values that are no plain
-// float or int), so that the call then raises its own error. `K` holds a computed stiffness.
+// float or int), so that the call then raises its own error. `K` holds a computed stiffness, and
+// `local`, when given, the local frame it was turned from.
 const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, frame::Mat6& K,
-                        std::size_t& cols);
+                        std::size_t& cols, LocalFrame* local = nullptr);
+
+// What elem.calcSol() would write as sol for an own beam whose call would run the class's own
+// code, from the local frame its stiffness was computed from and its end displacements: valid
+// while nothing has changed the beam since. Nothing when calcSol must be called.
+std::optional<frame::Vec6> own_end_forces(py::handle elem, const LocalFrame& local, const frame::Vec6& dep);
 
 // elem.calcSol() done natively when elem is an own beam whose call would run the class's own code
 // on plain values (the 1 × 1 float matrices the model writes as displacements): true once its sol

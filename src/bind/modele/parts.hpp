@@ -34,8 +34,9 @@ class DofIndex {
 // True when objects of d's type are equal only to themselves.
 bool compares_by_identity(py::handle d);
 
-// Each element's DOF objects, in elements order, as its getddls() returns them.
-std::vector<py::list> element_dofs(py::handle elements);
+// Each element's DOF objects, in elements order, as its getddls() returns them; `called`, when
+// given, is set when some element's getddls() was called rather than read natively.
+std::vector<py::list> element_dofs(py::handle elements, bool* called = nullptr);
 
 // The numbering: DOFs that no element returns leave the list, the others keep their order, and
 // DOFs met for the first time are appended in order of first appearance.
@@ -51,6 +52,7 @@ struct Snapshot {
     py::list elements;  // a copy of the model's list
     py::list ddls;      // a copy of the model's list
     std::vector<std::vector<int>> pos;  // positions(...) of every element's DOFs in ddls
+    bool called = false;                // some getddls() ran as a call
 };
 Snapshot snapshot(py::handle model);
 // ass_ddl_ and the snapshot from one call of every element's getddls().
@@ -76,20 +78,30 @@ class ElementMatrix {
     std::size_t size_ = 0, cols_ = 0;
 };
 
+// What the element passes of a solve leave behind: each own beam's local frame from the stiffness
+// pass, and whether any element method ran as a call (a caller's code, which may change anything
+// the model holds).
+struct Trace {
+    std::vector<LocalFrame> locals;
+    bool called = false;
+};
+
 // Calls the method named felem on every element of the snapshot (getattr's own errors for a name
 // that is no text or no method) and hands each one's matrix to each(element number, matrix); an
-// own beam's matrix is computed in place of its call.
+// own beam's matrix is computed in place of its call. `trace`, when given, records the pass.
 template <class Each>
-void for_each_matrix(const Snapshot& s, py::handle felem, Each each) {
+void for_each_matrix(const Snapshot& s, py::handle felem, Each each, Trace* trace = nullptr) {
     const OwnMatrix own = own_matrix(felem);
+    if (trace) trace->locals.resize(s.pos.size());
     frame::Mat6 K;
     std::size_t e = 0;
     for (py::handle elem : s.elements) {
         const std::size_t size = s.pos[e].size();
         std::size_t cols = 0;
-        if (const double* block = own_block(elem, own, size, K, cols)) {
+        if (const double* block = own_block(elem, own, size, K, cols, trace ? &trace->locals[e] : nullptr)) {
             each(e++, ElementMatrix(block, size, cols));
         } else {
+            if (trace) trace->called = true;
             const ElementMatrix M(py::getattr(elem, felem)(), size);
             each(e++, M);
         }

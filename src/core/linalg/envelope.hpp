@@ -100,52 +100,16 @@ class EnvelopeLDL {
                 else if (j == i) f.d_[i] = A.val[k];
             }
         }
-        // Row by row: g_ij = a_ij − Σ_k g_ik·L_jk over the columns both rows hold, then
-        // L_ik = g_ik / d_k and d_i = a_ii − Σ_k g_ik·L_ik.
-        for (int i = 0; i < n; ++i) {
-            double* g = f.row(i);
-            const int fi = f.first_[i];
-            for (int j = fi; j < i; ++j) {
-                const int from = std::max(fi, f.first_[j]);
-                g[j - fi] -= dot(g + (from - fi), f.row(j) + (from - f.first_[j]), j - from);
-            }
-            double di = f.d_[i];
-            for (int k = fi; k < i; ++k) {
-                const double l = g[k - fi] / f.d_[k];
-                di -= g[k - fi] * l;
-                g[k - fi] = l;
-            }
-            if (!(di > 0) || !std::isfinite(di)) return std::nullopt;
-            f.d_[i] = di;
-        }
+        if (!f.factor_rows()) return std::nullopt;
         return f;
     }
 
-    std::vector<double> solve(const std::vector<double>& b) const {
-        const int n = static_cast<int>(d_.size());
-        std::vector<double> y(n), x(n);
-        for (int i = 0; i < n; ++i) y[i] = b[perm_[i]];
-        for (int i = 0; i < n; ++i) y[i] -= dot(row(i), y.data() + first_[i], i - first_[i]);
-        for (int i = 0; i < n; ++i) y[i] /= d_[i];
-        for (int i = n - 1; i >= 0; --i) {
-            const double* l = row(i);
-            for (int k = first_[i]; k < i; ++k) y[k] -= l[k - first_[i]] * y[i];
-        }
-        for (int i = 0; i < n; ++i) x[perm_[i]] = y[i];
-        return x;
-    }
+    std::vector<double> solve(const std::vector<double>& b) const;
 
   private:
-    // Eight running sums, added in a fixed order: the same bits on every run, and chains of
-    // additions short enough to keep the adder busy.
-    static double dot(const double* a, const double* b, int m) {
-        double s[8] = {};
-        int k = 0;
-        for (; k + 8 <= m; k += 8)
-            for (int t = 0; t < 8; ++t) s[t] += a[k + t] * b[k + t];
-        for (; k < m; ++k) s[0] += a[k] * b[k];
-        return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
-    }
+    // The numeric factorisation of the rows filled from A in place; false at a pivot that is not
+    // positive and finite.
+    bool factor_rows();
     double* row(int i) { return L_.data() + start_[i]; }
     const double* row(int i) const { return L_.data() + start_[i]; }
 
