@@ -7,9 +7,9 @@ algorithm.
     python bench/frame.py --storeys 300 --bays 60 --whole  # build and solve only, nothing re-run:
                                                   # the process to time against the peer's
 
-Phases: build (nodes, beams, setCarac, add), number (ass_ddl_ on the fresh model) and
-solve_statique (assembly, factorisation, solve and the results written); then the solve again, and
-with every beam made a trivial subclass, which the model calls as it calls any element (getddls,
+Phases: build (nodes, beams, setCarac, add), number (ass_ddl_ on the fresh model; left out with
+--whole, since solve_statique numbers the DOFs itself) and solve_statique (assembly,
+factorisation, solve and the results written); then the solve again, and with every beam made a trivial subclass, which the model calls as it calls any element (getddls,
 KelemGL, DelemGL, calcSol) instead of computing the package's own beams itself, and the time of
 those calls made from Python. bench/frame_peer.py builds the same frame in OpenSeesPy when it is
 installed."""
@@ -115,13 +115,15 @@ def phases(storeys, bays, detail=True):
     base = peak_mib()
     t_build = clock(lambda: globals().__setitem__("_frame", frame(storeys, bays)))
     model, grid = globals().pop("_frame")
-    t_number = clock(model.ass_ddl_)
+    # solve_statique numbers the DOFs itself: a script calls it alone, as --whole does.
+    t_number = clock(model.ass_ddl_) if detail else 0.0
     t_solve = clock(model.solve_statique)
     peak = peak_mib() - base
     elements = model.elements
     print(f"frame {storeys} storeys x {bays} bays: {len(model.ddls)} DOFs, {len(elements)} beams")
     print(f"  build: {t_build:.3f} s")
-    print(f"  number (ass_ddl_): {t_number:.3f} s")
+    if detail:
+        print(f"  number (ass_ddl_): {t_number:.3f} s")
     print(f"  solve_statique: {t_solve:.3f} s")
     if detail:
         # The model computes the package's own beams itself; a trivial subclass makes it call them.
