@@ -9,9 +9,10 @@ algorithm.
 
 Phases: build (nodes, beams, setCarac, add), number (ass_ddl_ on the fresh model; left out with
 --whole, since solve_statique numbers the DOFs itself) and solve_statique (assembly,
-factorisation, solve and the results written); then the solve again, and with every beam made a trivial subclass, which the model calls as it calls any element (getddls,
-KelemGL, DelemGL, calcSol) instead of computing the package's own beams itself, and the time of
-those calls made from Python. bench/frame_peer.py builds the same frame in OpenSeesPy when it is
+factorisation, solve and the results written); then the solve again, and with every beam made
+a trivial subclass, which the model calls as it calls any element (getddls, KelemGL, DelemGL,
+calcSol) instead of computing the package's own beams itself, and the time of those calls made
+from Python. bench/frame_peer.py builds the same frame in OpenSeesPy when it is
 installed."""
 import argparse
 import gc
