@@ -192,18 +192,25 @@ bool uses_own_steps(py::handle self) {
            is_bound(self.attr("conditionsLim"), own().conditionsLim);
 }
 
-// Rows [first, first + count) of a column numpy.matrix made by as_matrix, as a numpy.matrix
-// viewing them, through ndarray's own indexing: M[i] of a column matrix is the 1 × 1 view of row i,
-// and numpy.matrix.__getitem__ adds a Python frame that only reshapes what ndarray's indexing
-// returns; a 2-d view spares matrix's __array_finalize__ its reshaping.
+// Rows [first, first + count) of a column numpy.matrix made by as_matrix, as the numpy.matrix
+// viewing them that M[first:first + count] gives: M[i] of a column matrix is the 1 × 1 view of
+// row i. Made as numpy makes such a view (M its base, M handed to matrix's __array_finalize__),
+// without a slice to build and read for every row.
 py::object own_rows(const py::object& M, py::ssize_t first, py::ssize_t count) {
-    static const binaryfunc subscript =
-        reinterpret_cast<PyTypeObject*>(py::module_::import("numpy").attr("ndarray").ptr())
-            ->tp_as_mapping->mp_subscript;
-    const py::slice rows(first, first + count, 1);
-    PyObject* r = subscript(M.ptr(), rows.ptr());
-    if (!r) throw py::error_already_set();
-    return py::reinterpret_steal<py::object>(r);
+    const auto& api = py::detail::npy_api::get();
+    const auto column = py::reinterpret_borrow<py::array>(M);
+    Py_intptr_t shape[2] = {count, 1}, strides[2] = {sizeof(double), sizeof(double)};
+    PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_DOUBLE_);
+    PyObject* view = api.PyArray_NewFromDescr_(
+        Py_TYPE(M.ptr()), descr, 2, shape, strides,
+        static_cast<char*>(const_cast<void*>(column.data())) + first * static_cast<py::ssize_t>(sizeof(double)),
+        py::detail::npy_api::NPY_ARRAY_WRITEABLE_, M.ptr());
+    if (!view) throw py::error_already_set();
+    if (api.PyArray_SetBaseObject_(view, M.inc_ref().ptr()) < 0) {
+        Py_DECREF(view);
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::object>(view);
 }
 
 py::object own_row(const py::object& M, py::ssize_t i) { return own_rows(M, i, 1); }
