@@ -10,6 +10,7 @@ bool compares_by_identity(py::handle d) {
 }
 
 DofIndex::DofIndex(py::list ddls) : ddls_(std::move(ddls)) {
+    where_.reserve(py::len(ddls_));
     py::ssize_t i = 0;
     for (py::handle d : ddls_) {
         by_identity_ = by_identity_ && compares_by_identity(d);

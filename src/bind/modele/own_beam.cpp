@@ -126,29 +126,27 @@ bool x_axis(py::handle obj, std::array<double, 3>& out) {
     return x && read_number(x, n.x, out[0]) && read_number(x, n.y, out[1]) && read_number(x, n.z, out[2]);
 }
 
-// The local stiffness and the rotation, as kelem and rotation compute them.
-bool local_and_rotation(py::handle elem, frame::Mat6& k, frame::Mat6& R) {
+// What kelem and rotation read of the beam, as they read it.
+bool read_local(py::handle elem, LocalFrame& f) {
     const Names& n = names();
-    frame::Section s{};
-    double L = 0;
-    if (!read_number(elem, n.E, s.E) || !read_number(elem, n.I, s.I) || !read_number(elem, n.S, s.S) ||
-        !read_number(elem, n.k, s.k) || !read_number(elem, n.nu, s.nu) || !read_number(elem, n.L, L))
+    if (!read_number(elem, n.E, f.s.E) || !read_number(elem, n.I, f.s.I) || !read_number(elem, n.S, f.s.S) ||
+        !read_number(elem, n.k, f.s.k) || !read_number(elem, n.nu, f.s.nu) || !read_number(elem, n.L, f.L))
         return false;
-    const auto local = frame::kelem(s, L);
-    if (!local) return false;
     std::array<double, 3> axis, A, B;
     py::object ndA = attribute(elem, n.ndA), ndB = ndA ? attribute(elem, n.ndB) : py::object();
     if (!x_axis(elem, axis) || !ndA || !x_axis(ndA, A) || !ndB || !x_axis(ndB, B)) return false;
-    k = *local;
-    R = frame::rotation(frame::turn(A, axis), frame::turn(B, axis));
+    f.A = frame::turn(A, axis);
+    f.B = frame::turn(B, axis);
     return true;
 }
 
 // KelemGL's own steps: the local stiffness turned into the end nodes' frames.
 bool stiffness(py::handle elem, frame::Mat6& K, LocalFrame* local) {
     LocalFrame l;
-    if (!local_and_rotation(elem, l.k, l.R)) return false;
-    K = frame::to_nodes(l.R, l.k);
+    if (!read_local(elem, l)) return false;
+    const auto k = frame::kelem(l.s, l.L);
+    if (!k) return false;
+    K = frame::to_nodes(l.R(), *k);
     if (local) *local = l;
     return true;
 }
@@ -222,17 +220,19 @@ const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, fram
 
 std::optional<frame::Vec6> own_end_forces(py::handle elem, const LocalFrame& local, const frame::Vec6& dep) {
     if (!uses_own(elem, {calcSol, rotation, kelem})) return std::nullopt;
-    return frame::end_forces(local.k, local.R, dep);
+    return frame::end_forces(local.k(), local.R(), dep);
 }
 
 bool own_results(py::handle elem) {
     if (!uses_own(elem, {calcSol, rotation, kelem})) return false;
-    frame::Mat6 k, R;
+    LocalFrame local;
     frame::Vec6 dep;
-    if (!local_and_rotation(elem, k, R) || !end_displacements(attribute(elem, names().ndA), &dep[0]) ||
+    if (!read_local(elem, local)) return false;
+    const auto k = frame::kelem(local.s, local.L);
+    if (!k || !end_displacements(attribute(elem, names().ndA), &dep[0]) ||
         !end_displacements(attribute(elem, names().ndB), &dep[3]))
         return false;
-    const frame::Vec6 sol = frame::end_forces(k, R, dep);
+    const frame::Vec6 sol = frame::end_forces(*k, local.R(), dep);
     py::setattr(elem, names().sol, as_matrix(sol.data(), 6, 1));
     return true;
 }

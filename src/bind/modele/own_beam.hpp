@@ -21,9 +21,14 @@ std::optional<py::list> own_dofs(py::handle elem);
 enum class OwnMatrix { none, KelemGL, DelemGL };
 OwnMatrix own_matrix(py::handle felem);
 
-// An own beam's local stiffness and rotation, as its stiffness was computed from them.
+// What an own beam's stiffness was computed from: its section and length, and the turns of its
+// end nodes' x axes onto its own.
 struct LocalFrame {
-    frame::Mat6 k, R;
+    frame::Section s{};
+    double L = 0;
+    frame::Turn A{}, B{};
+    frame::Mat6 k() const { return *frame::kelem(s, L); }  // once the stiffness was computed
+    frame::Mat6 R() const { return frame::rotation(A, B); }
 };
 
 // The leading size × size block of elem.<which>(), row-major with `cols` columns, when elem is an
