@@ -200,11 +200,10 @@ py::object own_rows(const py::object& M, py::ssize_t first, py::ssize_t count) {
     const auto& api = py::detail::npy_api::get();
     const auto column = py::reinterpret_borrow<py::array>(M);
     Py_intptr_t shape[2] = {count, 1}, strides[2] = {sizeof(double), sizeof(double)};
+    char* rows = static_cast<char*>(const_cast<void*>(column.data())) + first * strides[0];
     PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_DOUBLE_);
-    PyObject* view = api.PyArray_NewFromDescr_(
-        Py_TYPE(M.ptr()), descr, 2, shape, strides,
-        static_cast<char*>(const_cast<void*>(column.data())) + first * static_cast<py::ssize_t>(sizeof(double)),
-        py::detail::npy_api::NPY_ARRAY_WRITEABLE_, M.ptr());
+    PyObject* view = api.PyArray_NewFromDescr_(Py_TYPE(M.ptr()), descr, 2, shape, strides, rows,
+                                               py::detail::npy_api::NPY_ARRAY_WRITEABLE_, M.ptr());
     if (!view) throw py::error_already_set();
     if (api.PyArray_SetBaseObject_(view, M.inc_ref().ptr()) < 0) {
         Py_DECREF(view);
