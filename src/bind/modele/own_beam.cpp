@@ -219,7 +219,8 @@ const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, fram
 }
 
 std::optional<frame::Vec6> own_end_forces(py::handle elem, const LocalFrame& local, const frame::Vec6& dep) {
-    if (!uses_own(elem, {calcSol, rotation, kelem})) return std::nullopt;
+    // kelem and rotation were the class's own when the stiffness was computed, and stay so.
+    if (!uses_own(elem, {calcSol})) return std::nullopt;
     return frame::end_forces(local.k(), local.R(), dep);
 }
 

@@ -41,7 +41,7 @@ const double* own_block(py::handle elem, OwnMatrix which, std::size_t size, fram
 
 // What elem.calcSol() would write as sol for an own beam whose call would run the class's own
 // code, from the local frame its stiffness was computed from and its end displacements: valid
-// while nothing has changed the beam since. Nothing when calcSol must be called.
+// while nothing has changed the beam or its class since. Nothing when calcSol must be called.
 std::optional<frame::Vec6> own_end_forces(py::handle elem, const LocalFrame& local, const frame::Vec6& dep);
 
 // elem.calcSol() done natively when elem is an own beam whose call would run the class's own code
