@@ -14,7 +14,7 @@ FUNCTIONS = ["intcarac", "calcP1", "calcfuseau", "ecretage", "intT", "intA", "in
 
 def test_names_in_order():
     names = [n for n in vars(ms) if not n.startswith("__")]
-    assert names == ["np", "plt", "mticker"] + FUNCTIONS
+    assert names == ["np", "plt", "mticker"] + FUNCTIONS + ["_kernels"]  # the last one private, for the tests
     assert ms.np is numpy and ms.plt is matplotlib.pyplot and ms.mticker is matplotlib.ticker
 
 

@@ -1,6 +1,9 @@
 """calcP1 (opening condition) and calcfuseau (core limits, tendon zone)."""
+import contextlib
 import decimal
 import math
+import pathlib
+import platform
 
 import numpy as np
 import pandas as pd
@@ -189,3 +192,67 @@ def test_e1avt_and_e2avt_are_copies(zoned):
     M.loc[0, "e1"] = 99.0
     M.loc[0, "e2"] = 99.0
     pd.testing.assert_frame_equal(M[["e1avt", "e2avt"]], before)
+
+
+# --- the builds of the row formulas: the generic one and the processor's own (AVX2 and FMA) ---------
+
+SPECIAL = [math.nan, math.inf, -math.inf, 0.0, -0.0, -1.5, 5e-324, 1e300]
+
+
+def awkward_table(n=601, seed=11):
+    """Rows of every kind the formulas meet, over more rows than they take at a time and a count no
+    vector width divides: roots and squares near a midpoint, and in each column NaN, infinities,
+    zeros of both signs, a negative, a subnormal and a huge value (each column at other rows)."""
+    rng = np.random.default_rng(seed)
+    M = section_table(rng.uniform(-5, 0, n), rng.uniform(0, 5, n), F=rng.uniform(20, 80, n),
+                      B=rng.uniform(0.5, 3, n), I=rng.uniform(0.5, 8, n), v=rng.uniform(0.3, 1.5, n),
+                      vp=rng.uniform(0.3, 1.5, n))
+    near = rng.choice(n, 24, replace=False)
+    M.loc[near, "I"] = squares_near_a_midpoint(20) + ROOT_NEAR_A_MIDPOINT
+    M.loc[near, "B"] = 1.0
+    for k, c in enumerate(["I", "B", "v", "v'", "F", "Mmin", "Mmax"]):
+        M.loc[k * 7 + 61 * np.arange(len(SPECIAL)), c] = SPECIAL
+    return M
+
+
+@pytest.fixture
+def builds():
+    """The builds to hold against each other; the processor's own runs again afterwards."""
+    own = ms._kernels()
+    yield ["generic", own]
+    ms._kernels(own)
+
+
+def test_the_processor_runs_its_fastest_build():
+    flags = set()
+    with contextlib.suppress(OSError):
+        flags = set(pathlib.Path("/proc/cpuinfo").read_text().split())
+    fast = platform.machine() == "x86_64" and {"avx2", "fma"} <= flags
+    assert ms._kernels() == ("avx2_fma" if fast else "generic")
+    with pytest.raises(ValueError):
+        ms._kernels("avx512")
+
+
+def test_builds_write_the_same_zone_bits(builds):
+    zones = []
+    for build in builds:
+        ms._kernels(build)
+        M = awkward_table()
+        ms.calcfuseau(M, None, -1.0, 18.0)
+        zones.append(M[["cmin", "cmax", "e1", "e2"]].to_numpy().view(np.int64))  # NaNs' bits included
+    assert np.array_equal(*zones)
+
+
+def test_builds_report_the_same_opening_bits(builds, capsys):
+    # Each row alone (repeated, so that whole vectors of it run) with moments and limits large enough
+    # that the report's three decimals show every bit of F1min, F1max and Dsig min; then all rows.
+    M = awkward_table()
+    M[["Mmin", "Mmax"]] *= 1e15
+    reports = []
+    for build in builds:
+        ms._kernels(build)
+        for r in range(len(M)):
+            ms.calcP1(M.iloc[[r] * 9], -1e14, 1e15)
+        ms.calcP1(M, -1e14, 1e15)
+        reports.append(capsys.readouterr().out)
+    assert reports[0] == reports[1]

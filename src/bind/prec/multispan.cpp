@@ -26,5 +26,6 @@ PYBIND11_MODULE(multispan, m) {
     prec::def_conditions(m);
     prec::def_concordant(m);
     prec::def_figures(m);
+    prec::def_kernels(m);
     prec::module_names = new prec::ModuleNames{LateName(m, "np"), LateName(m, "plt"), LateName(m, "mticker")};
 }

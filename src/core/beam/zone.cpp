@@ -1,8 +1,14 @@
-#include "beam/zone.hpp"
-
+// The row formulas of the zone, compiled once per build (see zone_kernels.hpp): the macro names
+// the namespace that keeps each build's functions apart.
 #include <algorithm>
 
-namespace brantel::beam {
+#include "beam/zone_kernels.hpp"
+
+#ifndef BRANTEL_ZONE_KERNELS
+#define BRANTEL_ZONE_KERNELS generic
+#endif
+
+namespace brantel::beam::BRANTEL_ZONE_KERNELS {
 
 namespace {
 
@@ -26,9 +32,11 @@ void radius_squared(const Sections& s, std::size_t first, std::size_t n, double*
             i2[r] = sq(root(s.I[first + r] / s.B[first + r]));
 }
 
-}  // namespace
-
-Opening opening_condition(const Sections& s, ColumnView Mmin, ColumnView Mmax, double smin, double smax) {
+// Flattened, so that every inline function of the headers they call is compiled into them: a
+// build for AVX2 then leaves no out-of-line copy of one (sq, root, builtin_max, ...) that the
+// linker could keep for every caller in the package, on processors without AVX2 too.
+[[gnu::flatten]] Opening opening_condition(const Sections& s, ColumnView Mmin, ColumnView Mmax, double smin,
+                                           double smax) {
     Opening o;
     double i2[block], f1[block], fmax[block], dsig[block];
     for (std::size_t first = 0; first < Mmin.size(); first += block) {
@@ -53,8 +61,8 @@ Opening opening_condition(const Sections& s, ColumnView Mmin, ColumnView Mmax, d
     return o;
 }
 
-void tendon_zone(const Sections& s, ColumnView Mmin, ColumnView Mmax, ColumnView F, double smin, double smax,
-                 const Zone& z) {
+[[gnu::flatten]] void tendon_zone(const Sections& s, ColumnView Mmin, ColumnView Mmax, ColumnView F,
+                                  double smin, double smax, const Zone& z) {
     double i2[block];
     for (std::size_t first = 0; first < Mmin.size(); first += block) {
         const std::size_t n = std::min(block, Mmin.size() - first);
@@ -75,4 +83,8 @@ void tendon_zone(const Sections& s, ColumnView Mmin, ColumnView Mmax, ColumnView
     }
 }
 
-}  // namespace brantel::beam
+}  // namespace
+
+extern const ZoneKernels kernels{opening_condition, tendon_zone};
+
+}  // namespace brantel::beam::BRANTEL_ZONE_KERNELS

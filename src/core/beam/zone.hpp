@@ -2,6 +2,7 @@
 // (compression positive) and the section properties row by row.
 #pragma once
 #include <limits>
+#include <string_view>
 
 #include "beam/column.hpp"
 
@@ -31,5 +32,12 @@ struct Zone {
 // Core limits and tendon zone e1 <= e <= e2 at every row under the force F.
 void tendon_zone(const Sections& s, ColumnView Mmin, ColumnView Mmax, ColumnView F, double smin, double smax,
                  const Zone& z);
+
+// The build of the two functions above that runs: "avx2_fma" on a processor with AVX2 and FMA
+// where the package was built for x86-64, "generic" otherwise. Both give the same bits.
+const char* zone_kernels();
+// Runs the build `name` from now on; false, and nothing changed, where this processor cannot run
+// it or no such build exists. Only the tests call it, to hold the builds against each other.
+bool use_zone_kernels(std::string_view name);
 
 }  // namespace brantel::beam

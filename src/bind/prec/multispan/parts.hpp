@@ -22,6 +22,7 @@ void def_integrals(py::module_& m);   // intT, intA, intB, intC, J
 void def_conditions(py::module_& m);  // calcP2, calcP3
 void def_concordant(py::module_& m);  // calcConcord
 void def_figures(py::module_& m);     // dessin
+void def_kernels(py::module_& m);     // _kernels, private, after the module's own names
 
 // The console report: one print call per line; numbers as "{:8.3f}".
 void say(const std::string& line);

@@ -71,4 +71,16 @@ void def_zone(py::module_& m) {
                  calcfuseau);
 }
 
+void def_kernels(py::module_& m) {
+    def_function(
+        m, "_kernels", {param("name", py::none())},
+        [](py::object name) {
+            if (!name.is_none() && !beam::use_zone_kernels(name.cast<std::string>()))
+                throw py::value_error("no build " + py::repr(name).cast<std::string>() + " runs here");
+            return std::string(beam::zone_kernels());
+        },
+        "The build of calcP1's and calcfuseau's row formulas in use, 'avx2_fma' or 'generic'; given\n"
+        "a name, that build from now on. Private: the tests hold the builds against each other.");
+}
+
 }  // namespace brantel::prec
