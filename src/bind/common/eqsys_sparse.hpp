@@ -8,9 +8,9 @@
 // stands for the identity; symmetric tells that K is. With both, the system is reduced to its
 // free DOFs (linalg/fixed_free.hpp), symmetric, and factorised inside its envelope when it is
 // positive definite (linalg/envelope.hpp: no scipy import, no pivoting), as SparseLU's symmetric
-// case otherwise; any other mixed system G·XX = H is factorised as it is. A pair with a_i = b_i = 0 and a system that is
-// singular to working precision (linalg/refine.hpp) raise numpy.linalg.LinAlgError("Singular
-// matrix").
+// case otherwise; any other mixed system G·XX = H is factorised as it is. A pair with
+// a_i = b_i = 0 and a system that is singular to working precision (linalg/refine.hpp) raise
+// numpy.linalg.LinAlgError("Singular matrix").
 #pragma once
 #include <pybind11/pybind11.h>
 

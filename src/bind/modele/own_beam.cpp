@@ -22,10 +22,10 @@ constexpr const char* method_names[methods] = {"getddls", "KelemGL", "DelemGL", 
 
 struct Names {
     py::handle method[methods];
-    py::handle E = interned("E"), I = interned("I"), S = interned("S"), k = interned("k"), nu = interned("nu"),
-               L = interned("L"), repere = interned("repere"), x = interned("x"), y = interned("y"), z = interned("z"),
-               ndA = interned("ndA"), ndB = interned("ndB"), ddls = interned("ddls"), u = interned("u"),
-               sol = interned("sol");
+    py::handle E = interned("E"), I = interned("I"), S = interned("S"), k = interned("k"),
+               nu = interned("nu"), L = interned("L"), repere = interned("repere"), x = interned("x"),
+               y = interned("y"), z = interned("z"), ndA = interned("ndA"), ndB = interned("ndB"),
+               ddls = interned("ddls"), u = interned("u"), sol = interned("sol");
     Names() {
         for (int m = 0; m < methods; ++m) method[m] = interned(method_names[m]);
     }

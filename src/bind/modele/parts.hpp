@@ -9,7 +9,6 @@
 
 #include "modele/own_beam.hpp"
 
-
 namespace brantel::modele {
 namespace py = pybind11;
 
@@ -57,7 +56,6 @@ struct Snapshot {
 Snapshot snapshot(py::handle model);
 // ass_ddl_ and the snapshot from one call of every element's getddls().
 Snapshot numbered_snapshot(py::handle model);
-
 
 // The entries of one element matrix, read through the buffer when it is a plain 2-d array of
 // numbers large enough, and through matrix[a, b] otherwise (numpy's IndexError included); or

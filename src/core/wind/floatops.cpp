@@ -14,7 +14,8 @@ double checked(numeric::FloatResult r, const char* zero_division_message) {
         case numeric::FloatRefusal::complex_result:
             // The interpreter's answer, a complex number, has no place in the wind formulas.
             throw std::domain_error("negative number cannot be raised to a fractional power");
-        case numeric::FloatRefusal::overflow: throw std::overflow_error("(34, 'Numerical result out of range')");
+        case numeric::FloatRefusal::overflow:
+            throw std::overflow_error("(34, 'Numerical result out of range')");
     }
     return r.value;
 }

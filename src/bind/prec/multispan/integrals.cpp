@@ -21,7 +21,8 @@ py::object float64(double x) {
 void def_integral(py::module_& m, const char* name, beam::Weight w) {
     def_function(m, name, {param("X"), param("Y"), param("x1"), param("x2")},
                  [w](py::object X, py::object Y, py::object x1, py::object x2) {
-                     return float64(beam::span_integral(w, values(X), values(Y), as_double(x1), as_double(x2)));
+                     return float64(
+                         beam::span_integral(w, values(X), values(Y), as_double(x1), as_double(x2)));
                  });
 }
 
@@ -34,7 +35,8 @@ void def_integrals(py::module_& m) {
     def_integral(m, "intC", beam::Weight::C);
     def_function(m, "J", {param("X"), param("Y"), param("x1"), param("x2"), param("x3")},
                  [](py::object X, py::object Y, py::object x1, py::object x2, py::object x3) {
-                     return float64(beam::J(values(X), values(Y), as_double(x1), as_double(x2), as_double(x3)));
+                     return float64(
+                         beam::J(values(X), values(Y), as_double(x1), as_double(x2), as_double(x3)));
                  });
 }
 

@@ -53,8 +53,8 @@ void calcfuseau(py::object Moments, py::object /*Carac*/, py::object smin, py::o
     if (c) {
         auto out = [](py::array_t<double>& a) { return std::span<double>(a.mutable_data(), a.size()); };
         const beam::Zone z{out(cmin), out(cmax), out(e1), out(e2)};
-        beam::tendon_zone(sections(*c), (*c)["Mmin"], (*c)["Mmax"], (*c)["F"], as_double(smin), as_double(smax),
-                          z);
+        beam::tendon_zone(sections(*c), (*c)["Mmin"], (*c)["Mmax"], (*c)["F"], as_double(smin),
+                          as_double(smax), z);
     }
     for (const auto& [name, values] : {std::pair{"cmin", &cmin}, {"cmax", &cmax}, {"e1", &e1}, {"e2", &e2}})
         Moments[py::str(name)] = *values;
