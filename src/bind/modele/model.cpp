@@ -115,7 +115,7 @@ bool plain_number(py::handle v) { return PyFloat_CheckExact(v.ptr()) || PyLong_C
 
 EndForces end_forces(const Snapshot& s, const Trace& t, bool plain_dofs, const std::vector<double>& X) {
     EndForces out;
-    if (s.called || t.called || !plain_dofs) return out;
+    if (t.called || !plain_dofs) return out;
     out.sol.reserve(6 * s.pos.size());
     std::size_t e = 0;
     for (py::handle elem : s.elements) {
@@ -144,7 +144,7 @@ SparseSolution solve_sparse(const Snapshot& s) {
     for (const auto& idx : s.pos) entries += idx.size() * idx.size();
     K.reserve(entries);
     bool symmetric = true;
-    Trace trace;
+    Trace trace{{}, s.called};  // the numbering's getddls calls count too
     for_each_matrix(
         s, py::str("KelemGL"),
         [&](std::size_t e, const ElementMatrix& M) {
