@@ -77,18 +77,28 @@ def test_a_failure_leaves_the_figure_under_construction_open(designed, drop, err
 
 
 @pytest.mark.parametrize("failing", [1, 2])
-def test_a_figure_failing_halfway_keeps_the_previous_file(designed, workdir, monkeypatch, failing):
+def test_a_figure_failing_halfway_keeps_both_previous_files(designed, workdir, monkeypatch, failing):
     ms.dessin(designed)
     plt.close("all")
+    for name in ("Fuseau.pdf", "Contraintes.pdf"):  # told apart from any run's figures
+        (workdir / name).write_bytes(b"previous " + name.encode())
     before = folder_state(workdir)
     fails_halfway(monkeypatch, matplotlib.figure.Figure, "savefig", call=failing)
     with pytest.raises(OSError, match="No space left on device"):
         ms.dessin(designed)
-    after = folder_state(workdir)
-    assert sorted(after) == ["Contraintes.pdf", "Fuseau.pdf", "sortie.csv"]  # no temporary left
-    # the figure that failed left the previous file whole
-    name = ["Fuseau.pdf", "Contraintes.pdf"][failing - 1]
-    assert after[name] == before[name]
+    # both figures replaced or neither: a failure on the second leaves the first as it was too
+    assert folder_state(workdir) == before  # and no temporary left
+
+
+def test_a_stress_column_missing_keeps_both_previous_files(designed, workdir):
+    ms.dessin(designed)
+    plt.close("all")
+    for name in ("Fuseau.pdf", "Contraintes.pdf"):
+        (workdir / name).write_bytes(b"previous " + name.encode())
+    before = folder_state(workdir)
+    with pytest.raises(KeyError, match="B"):
+        ms.dessin(designed.drop(columns="B"))  # read only by the second figure
+    assert folder_state(workdir) == before
 
 
 def test_every_whole_number_label_is_the_value_of_its_tick(designed, monkeypatch):

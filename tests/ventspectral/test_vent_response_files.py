@@ -1,8 +1,10 @@
 """calcReponse: the two result tables, the log file sigma.csv, and the failure cases."""
 import contextlib
+import errno
 import logging
 import math
 import os
+import shutil
 
 import numpy as np
 import pytest
@@ -123,6 +125,34 @@ def test_missing_output_folder(tmp_path):
     with pytest.raises(OSError):
         model.calcReponse(str(tmp_path / "missing"))
     assert all(mode.fpic > 0 for mode in model.tabModes)  # the modes are done before the tables
+
+
+def test_a_table_that_cannot_be_put_in_place_leaves_the_next_ones_and_no_temporary(tmp_path, monkeypatch):
+    """The tables replace their files once both are written; should the second's folder refuse
+    the replacement and writing it in place fail too, the first is the new one, the second keeps
+    its content, the error names it, and no temporary stays behind."""
+    model, out = response_model(tmp_path)
+    model.calcReponse(out)
+    for name in ("Coefficients.csv", "Coefficients.txt"):
+        with open(os.path.join(out, name), "w") as f:
+            f.write("previous")
+    replace = os.replace
+
+    def refusing(source, destination):
+        if destination.endswith(".txt"):
+            raise OSError(errno.EBUSY, os.strerror(errno.EBUSY), source, None, destination)
+        replace(source, destination)
+
+    def full(source, destination):
+        raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC), destination)
+    monkeypatch.setattr(os, "replace", refusing)
+    monkeypatch.setattr(shutil, "copyfile", full)
+    with pytest.raises(OSError, match="No space left on device") as raised:
+        model.calcReponse(out)
+    assert raised.value.filename == os.path.join(out, "Coefficients.txt")
+    assert sorted(os.listdir(out)) == ["Coefficients.csv", "Coefficients.txt"]
+    assert lines(os.path.join(out, "Coefficients.csv"))[0] == ";".join(COLUMNS)
+    assert lines(os.path.join(out, "Coefficients.txt")) == ["previous"]
 
 
 class Anticorrelated(PowerLawWind):

@@ -108,9 +108,10 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
     ax.attr("legend")();
     ax.attr("grid")();
     ax.attr("set_ylim")("ymin"_a = 0);
-    // The PDF writer no longer takes a paper type; the figure size sets the page.
-    write_file(py::str("Fuseau.pdf"),
-               [&](py::handle file) { plt.attr("savefig")(file, "orientation"_a = "landscape"); });
+    // The PDF writer no longer takes a paper type; the figure size sets the page. The two files
+    // are replaced together, once both are written.
+    Outputs outputs;
+    plt.attr("savefig")(outputs.temporary(py::str("Fuseau.pdf")), "orientation"_a = "landscape");
     plt.attr("show")();
     plt.attr("close")();
 
@@ -146,8 +147,8 @@ void dessin(py::object Moments, py::object /*etabs*/, py::object smin, py::objec
         ax.attr("legend")();
         ax.attr("grid")();
     }
-    write_file(py::str("Contraintes.pdf"),
-               [&](py::handle file) { plt.attr("savefig")(file, "orientation"_a = "portrait"); });
+    plt.attr("savefig")(outputs.temporary(py::str("Contraintes.pdf")), "orientation"_a = "portrait");
+    outputs.commit();
     plt.attr("show")();
 }
 
