@@ -80,12 +80,4 @@ Branch LawIntegrand::branch_at(double eps) const {
     return br;
 }
 
-bool LawIntegrand::beyond_domain(double eps) const {
-    if (!std::isfinite(domain_end_) || !(eps > 0.0)) return false;
-    // The logarithms' argument 1 + (k - 2)·nu, nu = eps/ec, formed as the primitives form it.
-    const double ec = law_.p[1], k = law_.p[2];
-    const double nu = eps / ec;
-    return 1 + (k - 2) * nu <= 0.0;
-}
-
 }  // namespace brantel::section

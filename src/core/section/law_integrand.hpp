@@ -21,7 +21,13 @@ class LawIntegrand final : public EdgeLaw {
     std::span<const double> kinks() const override { return kinks_.view(); }
     double strain_scale() const override { return scale_; }
     double domain_end() const override { return domain_end_; }
-    bool beyond_domain(double eps) const override;
+    // Asked for every edge, hence inline.
+    bool beyond_domain(double eps) const override {
+        if (!(eps > 0.0) || !(domain_end_ < std::numeric_limits<double>::infinity())) return false;
+        // The logarithms' argument 1 + (k - 2)·nu, nu = eps/ec, formed as the primitives form it.
+        const double nu = eps / law_.p[1];
+        return 1 + (law_.p[2] - 2) * nu <= 0.0;
+    }
 
     const laws::Law& law() const { return law_; }
 
