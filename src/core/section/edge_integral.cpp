@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "laws/law.hpp"
@@ -225,24 +226,29 @@ Shares triangle_shares(double x1, double y1, double x2, double y2, const Plane& 
     return out;
 }
 
-// The shares of the edge, from a common apex: the origin, unless the law cannot be integrated
-// at the origin's strain. The triangles then run from a point of the strain's gradient line
-// through the origin where the strain lies halfway from zero to the end of the law's domain, so
-// that they reach that end only where the section's own points do.
+// The shares of the triangle (apex, p1, p2) for the apex at the point of the strain's gradient
+// line through the origin where the strain lies halfway from zero to the end of the law's domain;
+// nothing when there is no such point (a uniform or nearly uniform plane, or one not finite).
+template <class Law>
+[[gnu::noinline]] std::optional<Shares> shares_from_inside(double x1, double y1, double x2, double y2,
+                                                           const Plane& plane, const Law& law) {
+    const double g = std::hypot(plane.courby, plane.courbx);
+    const double reach = (law.domain_end() / 2 - plane.epsm) / g;
+    const double ox = reach * (plane.courby / g), oy = reach * (plane.courbx / g);
+    if (!std::isfinite(ox) || !std::isfinite(oy)) return std::nullopt;
+    const Plane moved{plane.courby, plane.courbx, plane.strain(ox, oy)};
+    const Shares s = triangle_shares(x1 - ox, y1 - oy, x2 - ox, y2 - oy, moved, law);
+    return Shares{s.n, s.mx + oy * s.n, s.my + ox * s.n};
+}
+
+// The shares of the edge from a common apex: the origin, unless the law cannot be integrated at
+// the origin's strain, so that the triangles reach the end of the law's domain only where the
+// section's own points do. Without another apex, the section's strains are (practically) the
+// origin's.
 template <class Law>
 Shares edge_shares_of(double x1, double y1, double x2, double y2, const Plane& plane, const Law& law) {
-    const bool planar = std::isfinite(plane.courbx) && std::isfinite(plane.courby) && std::isfinite(plane.epsm);
-    if (planar && law.beyond_domain(plane.epsm)) {
-        const double g = std::hypot(plane.courby, plane.courbx);
-        const double reach = (law.domain_end() / 2 - plane.epsm) / g;
-        const double ox = reach * (plane.courby / g), oy = reach * (plane.courbx / g);
-        // No such point for a uniform or nearly uniform plane: the origin stands for it, with
-        // the section's strains (practically) its own.
-        if (std::isfinite(ox) && std::isfinite(oy)) {
-            const Plane moved{plane.courby, plane.courbx, plane.strain(ox, oy)};
-            const Shares s = triangle_shares(x1 - ox, y1 - oy, x2 - ox, y2 - oy, moved, law);
-            return {s.n, s.mx + oy * s.n, s.my + ox * s.n};
-        }
+    if (law.beyond_domain(plane.epsm)) [[unlikely]] {
+        if (auto s = shares_from_inside(x1, y1, x2, y2, plane, law)) return *s;
     }
     return triangle_shares(x1, y1, x2, y2, plane, law);
 }

@@ -23,7 +23,7 @@ class LawIntegrand final : public EdgeLaw {
     double domain_end() const override { return domain_end_; }
     // Asked for every edge, hence inline.
     bool beyond_domain(double eps) const override {
-        if (!(eps > 0.0) || !(domain_end_ < std::numeric_limits<double>::infinity())) return false;
+        if (!(domain_end_ < std::numeric_limits<double>::infinity()) || !(eps > 0.0)) return false;
         // The logarithms' argument 1 + (k - 2)·nu, nu = eps/ec, formed as the primitives form it.
         const double nu = eps / law_.p[1];
         return 1 + (law_.p[2] - 2) * nu <= 0.0;
