@@ -133,6 +133,48 @@ def test_strains_across_the_sargin_pole_raise_the_primitives_error(plane, clockw
         cara.equilibre(*plane, [points], [loi])
 
 
+# Sargin with its pole at 2^-8, a binary fraction, so that strains can sit exactly on it.
+POLE = 2.0 ** -8
+SARGIN_POLE = lois.loiSARG(35.0, 2.0 ** -9, 1.5)
+
+
+# Sections whose own strains stay below the pole while the strain at the origin reaches or passes
+# it: the plate at x = 5..6 under strains 0.0018..0.0013, then along y, diagonally, and with the
+# origin exactly on the pole.
+@pytest.mark.parametrize("points,plane", [
+    (cara.tole(1, 1, yc=0.5, xc=5.5), (-0.0005, 0, 0.0043)),
+    (cara.tole(1, 1, yc=5.5), (0, -0.0005, 0.0043)),
+    (cara.tole(1, 1, yc=-5.5, xc=4.5), (-0.0003, 0.0004, 0.0065)),
+    (cara.circle(0.4, -5.0, 1.0), (0.0005, 0.0001, POLE)),
+    (cara.toleT(8.0, 0.2, 1.0, 0.6, 0.3), (0.0001, -0.0004, 0.0047)),
+])
+@pytest.mark.parametrize("clockwise", [False, True])
+def test_a_section_below_the_pole_integrates_wherever_the_origin_lies(points, plane, clockwise):
+    expected = resultants(points, SARGIN_POLE[0], plane)
+    if clockwise:
+        points, expected = points[::-1], [-v for v in expected]
+    # Moment arms up to about 8 m.
+    bound = 1e-12 * 35.0 * area(points) * 8
+    assert contour_sum(points, plane, SARGIN_POLE) == pytest.approx(expected, rel=0, abs=bound)
+    assert cara.equilibre(*plane, [points], [SARGIN_POLE]) == pytest.approx(expected, rel=0, abs=bound)
+
+
+# The section's own strains at or past the pole: uniform (exactly on it, beyond it), or reaching it
+# at one edge only while the origin lies past it.
+@pytest.mark.parametrize("loi,points,plane", [
+    (SARGIN_POLE, cara.tole(0.5, 0.3), (0, 0, POLE)),
+    (SARGIN_POLE, cara.tole(0.5, 0.3), (0, 0, 0.02)),
+    (lois.loiSARG(35.0, 0.002, 1.8), cara.tole(0.5, 0.3), (0.0, 0.0, 0.02)),
+    (SARGIN_POLE, cara.tole(1, 1, yc=0.5, xc=5.5), (-2.0 ** -11, 0, POLE + 5 * 2.0 ** -11)),
+])
+@pytest.mark.parametrize("verbose", [False, True])
+def test_section_strains_at_or_past_the_pole_raise_the_domain_error(loi, points, plane, verbose):
+    with pytest.raises(ValueError, match="^math domain error$"):
+        contour_sum(points, plane, loi)
+    with pytest.raises(ValueError, match="^math domain error$"):
+        cara.equilibre(*plane, [points], [loi], verbose)
+
+
 def test_lois_functions_are_looked_up_when_the_law_is_integrated(monkeypatch):
     loi = lois.loiLIN(1000.0)
     before = contour_sum(cara.circle(0.2), (0.001, 0.003, 0.0005), loi)

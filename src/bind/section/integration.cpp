@@ -5,6 +5,7 @@
 // answers with laws::Fault wherever the law itself would raise: the edge is then done again
 // through the list's own callables, which raise (or answer) as they do.
 #include <array>
+#include <optional>
 
 #include "common/function.hpp"
 #include "common/module.hpp"
@@ -19,16 +20,20 @@ using section::EdgeLaw;
 
 namespace {
 
-// The four callables of a law list, called with a float strain; results read as floats.
+// The four callables of a law list, called with a float strain; results read as floats. The
+// domain is the recognised law's, when there is one: the callables then are its own.
 class CallableLaw final : public EdgeLaw {
   public:
-    explicit CallableLaw(py::handle loi) {
+    CallableLaw(py::handle loi, const EdgeLaw* known) : known_(known) {
         for (int order = 0; order < 4; ++order) f_[order] = loi[py::int_(order)];
     }
     double value(int order, double eps) const override { return as_double(f_[order](eps)); }
+    double domain_end() const override { return known_ ? known_->domain_end() : EdgeLaw::domain_end(); }
+    bool beyond_domain(double eps) const override { return known_ && known_->beyond_domain(eps); }
 
   private:
     std::array<py::object, 4> f_;
+    const EdgeLaw* known_;
 };
 
 double item(py::handle seq, int i) { return as_double(seq[py::int_(i)]); }
@@ -37,15 +42,17 @@ py::tuple int_seg(py::handle p1, py::handle p2, py::handle defo, py::handle loi)
     const double x1 = item(p1, 0), y1 = item(p1, 1), x2 = item(p2, 0), y2 = item(p2, 1);
     const section::Plane plane{item(defo, 0), item(defo, 1), item(defo, 2)};
     section::Shares s;
+    std::optional<section::LawIntegrand> known;
     bool done = false;
     if (auto law = native_law(loi)) {
+        known.emplace(*law);
         try {
-            s = section::edge_shares(x1, y1, x2, y2, plane, section::LawIntegrand(*law));
+            s = section::edge_shares(x1, y1, x2, y2, plane, *known);
             done = true;
         } catch (const laws::Fault&) {
         }
     }
-    if (!done) s = section::edge_shares(x1, y1, x2, y2, plane, CallableLaw(loi));
+    if (!done) s = section::edge_shares(x1, y1, x2, y2, plane, CallableLaw(loi, known ? &*known : nullptr));
     return py::make_tuple(s.n, s.mx, s.my);
 }
 

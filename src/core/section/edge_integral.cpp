@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 
 #include "laws/law.hpp"
 #include "section/gauss.hpp"
@@ -171,8 +173,9 @@ ApexIntegrals apex_integrals_of(const Law& law, double s0, double s1) {
     return {acc.i1, acc.i2};
 }
 
+// The shares of the triangle (origin, p1, p2).
 template <class Law>
-Shares edge_shares_of(double x1, double y1, double x2, double y2, const Plane& plane, const Law& law) {
+Shares triangle_shares(double x1, double y1, double x2, double y2, const Plane& plane, const Law& law) {
     // The strain at the origin is epsm + courbx·0 + courby·0: not a number when a curvature is
     // infinite. A strain that is not a number anywhere on the triangle leaves its stresses, and so
     // the edge's shares, undefined: they are NaN rather than the shares of some other plane.
@@ -200,7 +203,10 @@ Shares edge_shares_of(double x1, double y1, double x2, double y2, const Plane& p
 
     Shares out;
     if (!(hi.s > lo.s)) {
-        // Uniform strain: stress times area, and the centroid (p1 + p2)/3 for the moments.
+        // Uniform strain: stress times area, and the centroid (p1 + p2)/3 for the moments. A
+        // strain where the primitives do not exist is refused as a range reaching it is, though
+        // the stress alone may have a value there.
+        if (law.beyond_domain(lo.s)) throw std::domain_error("math domain error");
         double n = law.value(0, lo.s) * D / 2;
         return {n, n * (y1 + y2) / 3, n * (x1 + x2) / 3};
     }
@@ -218,6 +224,33 @@ Shares edge_shares_of(double x1, double y1, double x2, double y2, const Plane& p
     add(lo, t * D);
     add(hi, (1 - t) * D);
     return out;
+}
+
+// The shares of the triangle (apex, p1, p2) for the apex at the point of the strain's gradient
+// line through the origin where the strain lies halfway from zero to the end of the law's domain;
+// nothing when there is no such point (a uniform or nearly uniform plane, or one not finite).
+template <class Law>
+[[gnu::noinline]] std::optional<Shares> shares_from_inside(double x1, double y1, double x2, double y2,
+                                                           const Plane& plane, const Law& law) {
+    const double g = std::hypot(plane.courby, plane.courbx);
+    const double reach = (law.domain_end() / 2 - plane.epsm) / g;
+    const double ox = reach * (plane.courby / g), oy = reach * (plane.courbx / g);
+    if (!std::isfinite(ox) || !std::isfinite(oy)) return std::nullopt;
+    const Plane moved{plane.courby, plane.courbx, plane.strain(ox, oy)};
+    const Shares s = triangle_shares(x1 - ox, y1 - oy, x2 - ox, y2 - oy, moved, law);
+    return Shares{s.n, s.mx + oy * s.n, s.my + ox * s.n};
+}
+
+// The shares of the edge from a common apex: the origin, unless the law cannot be integrated at
+// the origin's strain, so that the triangles reach the end of the law's domain only where the
+// section's own points do. Without another apex, the section's strains are (practically) the
+// origin's.
+template <class Law>
+Shares edge_shares_of(double x1, double y1, double x2, double y2, const Plane& plane, const Law& law) {
+    if (law.beyond_domain(plane.epsm)) [[unlikely]] {
+        if (auto s = shares_from_inside(x1, y1, x2, y2, plane, law)) return *s;
+    }
+    return triangle_shares(x1, y1, x2, y2, plane, law);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // (counter-clockwise positive), so the shares add up to
 //     N = ∫σ dA,   Mx = ∫σ·y dA,   My = ∫σ·x dA,
 // moments taken about the origin of the coordinates. The strain at (x, y) is
-// epsm + courbx·y + courby·x.
+// epsm + courbx·y + courby·x. Any common apex serves as well as the origin: where the law cannot
+// be integrated at the origin's strain (past Sargin's pole), the triangles start from a point of
+// the plane where it can, so that an edge fails only when its own strains reach the end of the
+// law's domain. A uniform strain there fails as a range reaching it does.
 //
 // Each triangle is cut along the line of its middle vertex strain into two triangles with an
 // apex and a base of constant strain, which reduces each to the one-dimensional integrals of

@@ -3,6 +3,7 @@
 // each branch is, so that every piece between kinks can be integrated exactly.
 #pragma once
 
+#include <limits>
 #include <span>
 
 namespace brantel::section {
@@ -38,6 +39,12 @@ public:
     // A strain under which differences of the primitives lose accuracy, beside the strains
     // themselves (for laws whose primitives carry terms of that size).
     virtual double strain_scale() const { return 0.0; }
+    // Where the law's domain ends, seen from zero strain: the primitives do not exist at or
+    // beyond this strain. Not finite when the domain has no end or none is known.
+    virtual double domain_end() const { return std::numeric_limits<double>::infinity(); }
+    // Whether the primitives do not exist at the strain eps, decided as the law's own formulas
+    // decide it (to the rounding of their terms, not of domain_end()).
+    virtual bool beyond_domain(double /*eps*/) const { return false; }
 };
 
 }  // namespace brantel::section

@@ -16,6 +16,12 @@ bool finite(const laws::Law& law) {
            std::isfinite(law.eps0);
 }
 
+// Where the Sargin denominator 1 + (k - 2)·eps/ec vanishes; none for k = 2.
+double sargin_pole(const laws::Law& law) {
+    const double ec = law.p[1], k = law.p[2];
+    return k == 2.0 ? std::numeric_limits<double>::infinity() : -1 / (k - 2) * ec;
+}
+
 }  // namespace
 
 LawIntegrand::LawIntegrand(const laws::Law& law) : law_(law), kinks_(law.kinks()) {
@@ -29,11 +35,16 @@ LawIntegrand::LawIntegrand(const laws::Law& law) : law_(law), kinks_(law.kinks()
             structured_ = ok && law.p[2] >= 0.0;
             scale_ = std::fabs(law.p[1]);
             break;
-        case Family::Sargin:
+        case Family::Sargin: {
             // Integrated from the stress alone: its primitives lose digits as k nears 2 (they
             // divide by powers of k - 2) and fail at k = 2, where the law is a parabola.
             structured_ = ok && law.p[1] != 0.0;
+            // Compression only reaches the pole when it lies at a positive strain; the
+            // logarithms of the primitives refuse it and every strain past it.
+            const double pole = sargin_pole(law);
+            if (std::isfinite(pole) && pole > 0.0) domain_end_ = pole;
             break;
+        }
     }
 }
 
@@ -60,10 +71,9 @@ Branch LawIntegrand::branch_at(double eps) const {
         }
         case Family::Sargin: {
             // fc·(k·nu - nu²)/(1 + (k - 2)·nu), nu = eps/ec: a pole where the denominator vanishes.
-            const double ec = law_.p[1], k = law_.p[2];
             if (eps <= 0.0) break;  // tension: zero
             br.kind = BranchKind::Analytic;
-            br.pole = k == 2.0 ? std::numeric_limits<double>::infinity() : -1 / (k - 2) * ec;
+            br.pole = sargin_pole(law_);
             break;
         }
     }
