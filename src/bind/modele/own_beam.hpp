@@ -13,9 +13,9 @@
 namespace brantel::modele {
 namespace py = pybind11;
 
-// elem.getddls() when elem is an own beam using the class's getddls: the same list, read the
+// elem.getddls() when elem is an own beam using the class's getddls: the same DOFs, read the
 // same way (its errors too).
-std::optional<py::list> own_dofs(py::handle elem);
+std::optional<py::tuple> own_dofs(py::handle elem);
 
 // Which element method an assembly calls, when it is one an own beam answers natively.
 enum class OwnMatrix { none, KelemGL, DelemGL };
