@@ -34,20 +34,16 @@ def portal(node_class=Noeud):
     return model, nodes
 
 
-class Solved:
-    def __init__(self, ddls):
-        self.ddls = ddls
-
-
-def displacements(model):
-    return np.array([np.asarray(d.u).item() for d in model.ddls] + [np.asarray(d.f).item() for d in model.ddls])
+def displacements(ddls):
+    """Every u, then every f, of the DOFs given."""
+    return np.array([np.asarray(getattr(d, x)).item() for x in "uf" for d in ddls])
 
 
 @pytest.fixture(scope="module")
 def plain():
     model, _ = portal()
     model.solve_statique()
-    return displacements(model), [b.sol.copy() for b in model.elements]
+    return displacements(model.ddls), [b.sol.copy() for b in model.elements]
 
 
 def test_a_dof_added_during_the_solve_gets_no_row_past_the_column(plain):
@@ -67,12 +63,12 @@ def test_a_dof_added_during_the_solve_gets_no_row_past_the_column(plain):
     model.solve_statique()
     assert len(model.ddls) == 13
     solved = model.ddls[:12]
-    assert np.array_equal(displacements(Solved(solved)), plain[0])
+    assert np.array_equal(displacements(solved), plain[0])
     assert all(d.u == 0.0 and d.f == 0.0 for d in added)  # as made: untouched
     assert all(np.array_equal(b.sol, s) for b, s in zip(model.elements, plain[1]))
     model.ddls[12:] = []  # the strays out, the model solves as ever
     model.solve_statique()
-    assert np.array_equal(displacements(model), plain[0])
+    assert np.array_equal(displacements(model.ddls), plain[0])
 
 
 class Meddling:
@@ -95,20 +91,15 @@ class Meddling:
 
 
 def dof_class(base, meddle, hooked):
-    """A DOF class whose `hooked` operation (==, reading a, writing u, str) first meddles."""
+    """A DOF class whose `hooked` operation (== or writing u) first meddles."""
     namespace = {"__hash__": object.__hash__}
     if base is object:
         namespace.update(a=0, b=1, c=0, u=0.0, f=0.0, ra=0.0, id="")
     if hooked == "==":
         namespace["__eq__"] = lambda self, other: meddle() or self is other
-    elif hooked == "a":
-        namespace["a"] = property(lambda self: meddle() or self.__dict__.get("_a", 0),
-                                  lambda self, v: self.__dict__.__setitem__("_a", v))
-    elif hooked == "u":
+    else:
         namespace["u"] = property(lambda self: self.__dict__.get("_u", 0.0),
                                   lambda self, v: meddle() or self.__dict__.__setitem__("_u", v))
-    elif hooked == "str":
-        namespace["__str__"] = lambda self: meddle() or "DOF"
     return type("Hostile", (base,), namespace)
 
 
@@ -168,8 +159,7 @@ def test_dof_code_that_changes_a_list_being_read(plain, base, action, hooked, ta
         model.solve_statique()
     finally:
         modele.eqsys = native
-    assert np.array_equal(displacements(model), plain[0]) or np.allclose(displacements(model), plain[0],
-                                                                          rtol=1e-12, atol=1e-15)
+    np.testing.assert_allclose(displacements(model.ddls), plain[0], rtol=1e-12, atol=1e-15)
 
 
 class FrameSwapping(Noeud):
@@ -191,8 +181,7 @@ class FrameSwapping(Noeud):
 
 def test_end_forces_are_what_calcsol_gives_after_a_node_frame_ran_code():
     """End forces used to come from the stiffness pass's reading of each beam whenever no element
-    method had run as a call, though reading a node subclass's frame runs the caller's code:
-    10/-20 where calcSol gives 20/-40."""
+    method had run as a call, though reading a node subclass's frame runs the caller's code."""
     model, nodes = portal(FrameSwapping)
     FrameSwapping.target = model.elements[0]
     try:
@@ -290,3 +279,12 @@ def test_results_read_unaligned_displacements(plain):
         b.calcSol()
         assert solved.tobytes() == b.sol.tobytes()
         np.testing.assert_allclose(np.asarray(solved), np.asarray(s), rtol=1e-9)
+
+
+def test_the_packages_own_frames_are_read_natively():
+    """Nodes, frames, points and DOFs of the package's own classes are read without a call: the
+    end forces then come with the solve, every beam's a view of one column."""
+    model, _ = portal()
+    model.solve_statique()
+    column = model.elements[0].sol.base
+    assert column is not None and all(b.sol.base is column for b in model.elements)

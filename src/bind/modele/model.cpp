@@ -31,7 +31,9 @@ Own& own() {
     return o;
 }
 
-void ass_ddl(py::handle self) { number_dofs(self.attr("ddls"), element_dofs(tuple_of(self.attr("elements")))); }
+void ass_ddl(py::handle self) {
+    number_dofs(self.attr("ddls"), element_dofs(tuple_of(self.attr("elements"))));
+}
 
 py::object assemble_dense(py::handle self, py::handle felem, bool somme) {
     const Snapshot s = snapshot(self);
@@ -193,9 +195,10 @@ bool uses_own_steps(py::handle self) {
 py::object own_rows(const py::object& M, py::ssize_t first, py::ssize_t count) {
     const auto& api = py::detail::npy_api::get();
     const auto column = py::reinterpret_borrow<py::array>(M);
-    if (first < 0 || count < 0 || first + count > column.shape(0))
-        raise(PyExc_IndexError, "index " + std::to_string(first + count - 1) + " is out of bounds for axis 0 with size " +
-                                    std::to_string(column.shape(0)));
+    const py::ssize_t size = column.shape(0);
+    if (first < 0 || count < 0 || first + count > size)
+        raise(PyExc_IndexError, "index " + std::to_string(first + count - 1) +
+                                    " is out of bounds for axis 0 with size " + std::to_string(size));
     Py_intptr_t shape[2] = {count, 1}, strides[2] = {sizeof(double), sizeof(double)};
     char* rows = static_cast<char*>(const_cast<void*>(column.data())) + first * strides[0];
     PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_DOUBLE_);

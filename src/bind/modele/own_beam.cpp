@@ -129,7 +129,9 @@ bool plain_number(py::handle v, double& out) {
     return true;
 }
 
-bool read_number(py::handle obj, py::handle name, double& out) { return plain_number(attribute(obj, name), out); }
+bool read_number(py::handle obj, py::handle name, double& out) {
+    return plain_number(attribute(obj, name), out);
+}
 
 // The x axis of obj's frame, obj.repere.x, as three coordinates, when the frame and its axis are
 // geometrie's own (whose fields are read without any code of the caller's).

@@ -6,8 +6,8 @@ namespace brantel::modele {
 
 namespace {
 
-constexpr const char* dotted_names[] = {"brantel.geometrie.Point", "brantel.geometrie.Repere",
-                                        "brantel.geometrie.DLL"};
+constexpr const char* module_name = "brantel.geometrie";
+constexpr const char* class_names[] = {"Point", "Repere", "DLL"};
 
 // What every class made by a class statement or type() frees its instances with.
 destructor python_class_dealloc() {
@@ -19,12 +19,15 @@ destructor python_class_dealloc() {
     return d;
 }
 
-// Made by the binding: a type of the binding's dotted name, straight on object, with the
-// record's own deallocator. A class statement or type() can give the name and the base, never
+// Made by the binding: a class of the binding's name and module, straight on object, with the
+// record's own deallocator. A class statement or type() can give the names and the base, never
 // the deallocator.
 bool made_by_binding(PyTypeObject* t, Record which) {
-    return t->tp_base == &PyBaseObject_Type && t->tp_dealloc != python_class_dealloc() &&
-           std::strcmp(t->tp_name, dotted_names[static_cast<int>(which)]) == 0;
+    if (t->tp_base != &PyBaseObject_Type || t->tp_dealloc == python_class_dealloc() ||
+        std::strcmp(t->tp_name, class_names[static_cast<int>(which)]) != 0)
+        return false;
+    PyObject* module = PyDict_GetItemString(t->tp_dict, "__module__");  // borrowed
+    return module && PyUnicode_Check(module) && PyUnicode_CompareWithASCIIString(module, module_name) == 0;
 }
 
 }  // namespace
