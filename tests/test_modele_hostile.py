@@ -81,11 +81,14 @@ class Meddling:
     def __call__(self):
         if self.target is None or self.left <= 0:
             return
-        self.left -= 1
+        target = self.target()
         if self.action == "grow":
-            self.target().append(DLL())
+            target.append(DLL())
+        elif len(target) >= 3:  # a list with entries still to be read past the one compared
+            target.clear()
         else:
-            self.target().clear()
+            return
+        self.left -= 1
         # the memory a list gave back, taken again and filled: a pointer kept into it then reads junk
         self.junk = [bytes([0xA5]) * size for size in range(1, 400) for _ in range(4)]
 
@@ -113,7 +116,7 @@ def hostile_portal(base, meddle, hooked):
             h.a, h.b, h.c = d.a, d.b, d.c
             fresh.append(h)
         n.ddls = fresh
-    return model
+    return model, [d for n in nodes for d in n.ddls]  # in the order the model numbers them
 
 
 class Keeping(Poutre):
@@ -137,7 +140,7 @@ def test_dof_code_that_changes_a_list_being_read(plain, base, action, hooked, ta
     pointer into the caller's list across the DOF's code (use after free, a crash): they end on
     a result or a Python exception, and the model solves again once the DOFs behave."""
     meddle = Meddling(action)
-    model = hostile_portal(base, meddle, hooked)
+    model, dofs = hostile_portal(base, meddle, hooked)
     if target == "getddls list":
         for b in model.elements:
             b.__class__ = Keeping
@@ -147,13 +150,18 @@ def test_dof_code_that_changes_a_list_being_read(plain, base, action, hooked, ta
     try:
         if target == "model.ddls":
             meddle.target = lambda: model.ddls
-        else:  # the list the last beam's getddls returned, the latest the model is reading
-            meddle.target = lambda: model.elements[-1].kept
+        else:  # the list the first beam's getddls returned, the first the numbering reads
+            meddle.target = lambda: model.elements[0].kept
         try:
             model.solve_statique()
             str(model)
         except Exception:
-            pass  # a Python exception is a sound end; the point is that nothing crashes
+            assert hooked == "=="  # a sound end for a numbering the comparisons keep changing
+        else:
+            if hooked == "u":  # the DOFs solved get their results, the others none
+                np.testing.assert_allclose(displacements(dofs), plain[0], rtol=1e-12, atol=1e-15)
+                solved = {id(d) for d in dofs}
+                assert all(d.u == 0.0 for d in model.ddls if id(d) not in solved)
         meddle.left = 0
         model.ddls[:] = []
         model.solve_statique()
