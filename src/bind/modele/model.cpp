@@ -14,6 +14,7 @@
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
 #include "modele/parts.hpp"
+#include "modele/records.hpp"
 
 namespace brantel::modele {
 
@@ -30,7 +31,9 @@ Own& own() {
     return o;
 }
 
-void ass_ddl(py::handle self) { number_dofs(self.attr("ddls"), element_dofs(self.attr("elements"))); }
+void ass_ddl(py::handle self) {
+    number_dofs(self.attr("ddls"), element_dofs(tuple_of(self.attr("elements"))));
+}
 
 py::object assemble_dense(py::handle self, py::handle felem, bool somme) {
     const Snapshot s = snapshot(self);
@@ -97,19 +100,12 @@ std::optional<Triplets> owned_D(const Snapshot& s, Trace& trace) {
 
 // Every element's end forces computed with the solve, which writes them as calcSol would: only
 // when no code of the caller's can have run since the stiffness pass read the beams (every
-// element an own beam whose methods all ran natively, every DOF a plain DOF holding plain numbers),
-// so that each beam's local frame is still the one its stiffness came from.
+// element an own beam, with its nodes, frames and axes, read natively, every DOF geometrie's own
+// holding plain numbers), so that each beam's local frame is still the one its stiffness came from.
 struct EndForces {
     std::vector<double> sol;  // six per element, element by element; empty when calcSol must run
     std::size_t elements() const { return sol.size() / 6; }
 };
-
-// geometrie's DOF class, as the package defines it: its instances hold their values in fields,
-// read and written without running any code of the caller's.
-py::handle plain_dof_type() {
-    static const py::handle type = py::object(py::module_::import("brantel.geometrie").attr("DLL")).release();
-    return type;
-}
 
 bool plain_number(py::handle v) { return PyFloat_CheckExact(v.ptr()) || PyLong_CheckExact(v.ptr()); }
 
@@ -155,7 +151,6 @@ SparseSolution solve_sparse(const Snapshot& s) {
         &trace);
     const std::optional<Triplets> D = owned_D(s, trace);
     std::vector<double> a(n), b(n), c(n);
-    const py::handle dof_type = plain_dof_type();
     static const struct {
         py::handle a = interned("a"), b = interned("b"), c = interned("c");
     } names;
@@ -163,8 +158,8 @@ SparseSolution solve_sparse(const Snapshot& s) {
     std::size_t i = 0;
     for (py::handle d : s.ddls) {
         py::object ai = get_attr(d, names.a), bi = get_attr(d, names.b), ci = get_attr(d, names.c);
-        plain_dofs = plain_dofs && Py_TYPE(d.ptr()) == reinterpret_cast<PyTypeObject*>(dof_type.ptr()) &&
-                     plain_number(ai) && plain_number(bi) && plain_number(ci);
+        plain_dofs = plain_dofs && is_record(d, Record::DLL) && plain_number(ai) && plain_number(bi) &&
+                     plain_number(ci);
         a[i] = as_double(ai);
         b[i] = as_double(bi);
         c[i] = as_double(ci);
@@ -195,10 +190,15 @@ bool uses_own_steps(py::handle self) {
 // Rows [first, first + count) of a column numpy.matrix made by as_matrix, as the numpy.matrix
 // viewing them that M[first:first + count] gives: M[i] of a column matrix is the 1 × 1 view of
 // row i. Made as numpy makes such a view (M its base, M handed to matrix's __array_finalize__),
-// without a slice to build and read for every row.
+// without a slice to build and read for every row; rows outside the column raise numpy's
+// IndexError.
 py::object own_rows(const py::object& M, py::ssize_t first, py::ssize_t count) {
     const auto& api = py::detail::npy_api::get();
     const auto column = py::reinterpret_borrow<py::array>(M);
+    const py::ssize_t size = column.shape(0);
+    if (first < 0 || count < 0 || first + count > size)
+        raise(PyExc_IndexError, "index " + std::to_string(first + count - 1) +
+                                    " is out of bounds for axis 0 with size " + std::to_string(size));
     Py_intptr_t shape[2] = {count, 1}, strides[2] = {sizeof(double), sizeof(double)};
     char* rows = static_cast<char*>(const_cast<void*>(column.data())) + first * strides[0];
     PyObject* descr = api.PyArray_DescrFromType_(py::detail::npy_api::NPY_DOUBLE_);
@@ -216,17 +216,17 @@ py::object own_row(const py::object& M, py::ssize_t i) { return own_rows(M, i, 1
 
 py::object item(const py::object& M, py::ssize_t i) { return M[py::int_(i)]; }
 
-// Every DOF's u = U[i] and f = F[i], then every element's calcSol(): an own beam's results computed
-// in place of the call, or taken from `forces` where the solve computed them for this very element.
-// row(M, i) is M[i].
+// u = U[i] and f = F[i] for the i-th DOF of `ddls`, then every element's calcSol(): an own beam's
+// results computed in place of the call, or taken from `forces` where the solve computed them for
+// this very element. row(M, i) is M[i].
 template <class Row>
-void write_back(py::handle self, const py::object& U, const py::object& F, Row row,
+void write_back(py::handle self, py::handle ddls, const py::object& U, const py::object& F, Row row,
                 const Snapshot* s = nullptr, const EndForces* forces = nullptr) {
     static const struct {
         py::handle u = interned("u"), f = interned("f"), sol = interned("sol");
     } names;
     py::ssize_t i = 0;
-    for (py::handle d : self.attr("ddls")) {
+    for (py::handle d : ddls) {
         set_attr(d, names.u, row(U, i));
         set_attr(d, names.f, row(F, i));
         ++i;
@@ -237,7 +237,7 @@ void write_back(py::handle self, const py::object& U, const py::object& F, Row r
         computed ? as_matrix(forces->sol.data(), static_cast<py::ssize_t>(6 * computed), 1) : py::object();
     std::size_t e = 0;
     for (py::handle elem : self.attr("elements")) {
-        if (e < computed && elem.ptr() == PyList_GET_ITEM(s->elements.ptr(), e))
+        if (e < computed && elem.ptr() == PyTuple_GET_ITEM(s->elements.ptr(), e))
             set_attr(elem, names.sol, own_rows(all, static_cast<py::ssize_t>(6 * e), 6));
         else if (!own_results(elem))
             elem.attr("calcSol")();
@@ -250,7 +250,8 @@ void solve_statique(py::handle self) {
         const GcPause pause;
         const Snapshot s = numbered_snapshot(self);
         const SparseSolution solution = solve_sparse(s);
-        write_back(self, solution.U, solution.F, own_row, &s, &solution.forces);
+        // The DOFs solved, whatever an element's code added to the model's list meanwhile.
+        write_back(self, s.ddls, solution.U, solution.F, own_row, &s, &solution.forces);
     } else {
         // A rebound eqsys or an overriding subclass receives the dense matrices it expects.
         self.attr("ass_ddl_")();
@@ -258,7 +259,7 @@ void solve_statique(py::handle self) {
         py::object D = self.attr("assemblage")("DelemGL", py::arg("somme") = false);
         const py::tuple ABC = unpack(self.attr("conditionsLim")(), 3);
         const py::tuple UF = unpack(own().eqsys.get()(K, D, ABC[0], ABC[1], ABC[2]), 2);
-        write_back(self, UF[0], UF[1], item);
+        write_back(self, self.attr("ddls"), UF[0], UF[1], item);
     }
 }
 

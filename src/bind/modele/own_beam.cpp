@@ -3,12 +3,14 @@
 #include <pybind11/numpy.h>
 
 #include <array>
+#include <cstring>
 
 #include "common/attributes.hpp"
 #include "common/eqsys.hpp"
 #include "common/function.hpp"
 #include "common/number.hpp"
 #include "common/pyclass.hpp"
+#include "modele/records.hpp"
 
 namespace brantel::modele {
 
@@ -36,11 +38,13 @@ const Names& names() {
 }
 
 // The class and the functions its module defined, taken when the model first meets the module
-// loaded. A method that was already replaced then is never taken for the class's own: a function
-// of the package named as the method, from the beam's module, is what the module set.
+// loaded, with the module's node class. A method that was already replaced then is never taken
+// for the class's own: a function of the package named as the method, from the beam's module, is
+// what the module set.
 struct BeamClass {
     PyObject* cls = nullptr;
     PyObject* function[methods] = {};
+    PyObject* node = nullptr;
 };
 
 bool is_module_function(PyObject* f, const char* name) {
@@ -58,6 +62,10 @@ std::optional<BeamClass> record() {
     }
     py::object m = py::reinterpret_steal<py::object>(module);
     BeamClass c;
+    if (py::hasattr(m, "Noeud")) {
+        py::object node = m.attr("Noeud");
+        if (PyType_Check(node.ptr())) c.node = node.release().ptr();
+    }
     if (!py::hasattr(m, "Poutre")) return c;
     py::object cls = m.attr("Poutre");
     if (!PyType_Check(cls.ptr())) return c;
@@ -79,6 +87,16 @@ const BeamClass* beam_class() {
     return c ? &*c : nullptr;
 }
 
+// obj.<name>, or null when obj has no such attribute; any other error is raised.
+py::object attribute(py::handle obj, py::handle name) {
+    PyObject* v = PyObject_GetAttr(obj.ptr(), name.ptr());
+    if (!v) {
+        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw py::error_already_set();
+        PyErr_Clear();
+    }
+    return py::reinterpret_steal<py::object>(v);
+}
+
 // Whether elem is exactly the beam class and each method named, looked up on it as a call would
 // (the instance's own attributes first), is still the class's own function.
 bool uses_own(py::handle elem, std::initializer_list<Method> used) {
@@ -86,29 +104,22 @@ bool uses_own(py::handle elem, std::initializer_list<Method> used) {
     if (!c || !c->cls || Py_TYPE(elem.ptr()) != reinterpret_cast<PyTypeObject*>(c->cls)) return false;
     for (Method m : used) {
         if (!c->function[m]) return false;
-        PyObject* bound = PyObject_GetAttr(elem.ptr(), names().method[m].ptr());
-        if (!bound) {
-            PyErr_Clear();
-            return false;
-        }
-        const bool own = is_bound(bound, c->function[m]);
-        Py_DECREF(bound);
-        if (!own) return false;
+        const py::object bound = attribute(elem, names().method[m]);
+        if (!bound || !is_bound(bound, c->function[m])) return false;
     }
     return true;
 }
 
-// obj.<name>, or null with no exception pending.
-py::object attribute(py::handle obj, py::handle name) {
-    PyObject* v = PyObject_GetAttr(obj.ptr(), name.ptr());
-    if (!v) PyErr_Clear();
-    return py::reinterpret_steal<py::object>(v);
+// Whether obj is exactly the module's node class, whose attributes are read without any code of
+// the caller's.
+bool own_node(py::handle obj) {
+    const BeamClass* c = beam_class();
+    return obj && c && c->node && Py_TYPE(obj.ptr()) == reinterpret_cast<PyTypeObject*>(c->node);
 }
 
-// obj.<name> as the beam reads a number, when that runs no code of the caller's: a float (numpy's
-// float64 included) or a plain int within the doubles' range.
-bool read_number(py::handle obj, py::handle name, double& out) {
-    py::object v = attribute(obj, name);
+// v as the beam reads a number, when that runs no code of the caller's: a float (numpy's float64
+// included) or a plain int within the doubles' range (beyond it the call raises its own error).
+bool plain_number(py::handle v, double& out) {
     if (!v || !(PyFloat_Check(v.ptr()) || PyLong_CheckExact(v.ptr()))) return false;
     try {
         out = as_double(v);
@@ -118,15 +129,24 @@ bool read_number(py::handle obj, py::handle name, double& out) {
     return true;
 }
 
-// The x axis of obj's frame, obj.repere.x, as three coordinates.
-bool x_axis(py::handle obj, std::array<double, 3>& out) {
-    py::object repere = attribute(obj, names().repere);
-    py::object x = repere ? attribute(repere, names().x) : py::object();
-    const Names& n = names();
-    return x && read_number(x, n.x, out[0]) && read_number(x, n.y, out[1]) && read_number(x, n.z, out[2]);
+bool read_number(py::handle obj, py::handle name, double& out) {
+    return plain_number(attribute(obj, name), out);
 }
 
-// What kelem and rotation read of the beam, as they read it.
+// The x axis of obj's frame, obj.repere.x, as three coordinates, when the frame and its axis are
+// geometrie's own (whose fields are read without any code of the caller's).
+bool x_axis(py::handle obj, std::array<double, 3>& out) {
+    py::object repere = attribute(obj, names().repere);
+    if (!repere || !is_record(repere, Record::Repere)) return false;
+    py::object x = attribute(repere, names().x);
+    const Names& n = names();
+    return x && is_record(x, Record::Point) && read_number(x, n.x, out[0]) && read_number(x, n.y, out[1]) &&
+           read_number(x, n.z, out[2]);
+}
+
+// What kelem and rotation read of the beam, as they read it, when none of it runs a caller's code:
+// the beam's nodes, frames and axes are the package's own classes, not subclasses whose properties
+// could change a beam while it is read.
 bool read_local(py::handle elem, LocalFrame& f) {
     const Names& n = names();
     if (!read_number(elem, n.E, f.s.E) || !read_number(elem, n.I, f.s.I) || !read_number(elem, n.S, f.s.S) ||
@@ -134,7 +154,8 @@ bool read_local(py::handle elem, LocalFrame& f) {
         return false;
     std::array<double, 3> axis, A, B;
     py::object ndA = attribute(elem, n.ndA), ndB = ndA ? attribute(elem, n.ndB) : py::object();
-    if (!x_axis(elem, axis) || !ndA || !x_axis(ndA, A) || !ndB || !x_axis(ndB, B)) return false;
+    if (!own_node(ndA) || !own_node(ndB) || !x_axis(elem, axis) || !x_axis(ndA, A) || !x_axis(ndB, B))
+        return false;
     f.A = frame::turn(A, axis);
     f.B = frame::turn(B, axis);
     return true;
@@ -156,21 +177,24 @@ bool stiffness(py::handle elem, frame::Mat6& K, LocalFrame* local) {
 bool read_displacement(py::handle dof, double& out) {
     py::object u = attribute(dof, names().u);
     if (!u) return false;
-    if (!py::isinstance<py::array>(u)) return read_number(dof, names().u, out);
+    if (!py::isinstance<py::array>(u)) return plain_number(u, out);
     const auto a = py::reinterpret_borrow<py::array>(u);
     const py::dtype type = a.dtype();
     if (a.size() != 1 || type.num() != py::detail::npy_api::NPY_DOUBLE_ || type.byteorder() == '>')
         return false;
-    out = *static_cast<const double*>(a.data());
+    std::memcpy(&out, a.data(), sizeof out);  // an array's data need not be aligned for a double
     return true;
 }
 
-// The three DOFs of a node's list, when it is a plain list holding them.
+// The three DOFs of a node's list, when it is a plain list holding them: held while they are
+// read, since reading one may run a caller's code that empties the list.
 bool end_displacements(py::handle node, double* dep) {
-    py::object ddls = node ? attribute(node, names().ddls) : py::object();
+    py::object ddls = own_node(node) ? attribute(node, names().ddls) : py::object();
     if (!ddls || !PyList_CheckExact(ddls.ptr()) || PyList_GET_SIZE(ddls.ptr()) < 3) return false;
+    py::object dofs[3];
+    for (int i = 0; i < 3; ++i) dofs[i] = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(ddls.ptr(), i));
     for (int i = 0; i < 3; ++i)
-        if (!read_displacement(PyList_GET_ITEM(ddls.ptr(), i), dep[i])) return false;
+        if (!read_displacement(dofs[i], dep[i])) return false;
     return true;
 }
 
@@ -184,12 +208,13 @@ constexpr std::array<double, identity_size * identity_size> identity = [] {
 
 }  // namespace
 
-std::optional<py::list> own_dofs(py::handle elem) {
+std::optional<py::tuple> own_dofs(py::handle elem) {
     if (!uses_own(elem, {getddls})) return std::nullopt;
-    py::list out;
+    py::tuple out(6);
+    std::size_t k = 0;
     for (py::handle end : {names().ndA, names().ndB}) {
         py::object ddls = py::getattr(elem, end).attr(names().ddls);
-        for (int i = 0; i < 3; ++i) out.append(ddls[py::int_(i)]);
+        for (int i = 0; i < 3; ++i) out[k++] = ddls[py::int_(i)];
     }
     return out;
 }

@@ -1,7 +1,10 @@
 // The package's own beam (Poutre of brantel.elements.planeframe) computed by the model itself:
-// while an element is exactly that class and nothing overrides the methods a call would run,
-// its DOFs, stiffness and D block are what the calls would give, bit for bit, without a Python
-// call or a numpy object per element. Anything else is called as written.
+// while an element is exactly that class, nothing overrides the methods a call would run, and
+// what those methods read (its nodes, their frames and axes) are the package's own classes, whose
+// attributes are read without any code of the caller's, its DOFs, stiffness and D block are what
+// the calls would give, bit for bit, without a Python call or a numpy object per element. Anything
+// else is called as written. A missing attribute sends the element to its call, which raises its
+// own error; any other error met while reading is raised as it comes.
 #pragma once
 #include <pybind11/pybind11.h>
 
@@ -13,9 +16,9 @@
 namespace brantel::modele {
 namespace py = pybind11;
 
-// elem.getddls() when elem is an own beam using the class's getddls: the same list, read the
+// elem.getddls() when elem is an own beam using the class's getddls: the same DOFs, read the
 // same way (its errors too).
-std::optional<py::list> own_dofs(py::handle elem);
+std::optional<py::tuple> own_dofs(py::handle elem);
 
 // Which element method an assembly calls, when it is one an own beam answers natively.
 enum class OwnMatrix { none, KelemGL, DelemGL };

@@ -12,20 +12,21 @@
 namespace brantel::modele {
 namespace py = pybind11;
 
-// Positions of DOF objects in a list, found as `in` and list.index find them (the first equal
-// entry). DOFs that compare by identity, as geometrie's do, are found through a hash of the
-// objects; others by the interpreter's == over the list.
+// Positions of DOF objects in a list or a tuple, found as `in` and list.index find them (the first
+// equal entry). DOFs that compare by identity, as geometrie's do, are found through a hash of the
+// objects; others by the interpreter's == over the entries, whose code may change a list: it is
+// then read afresh, entry by entry, and indexed again.
 class DofIndex {
   public:
-    explicit DofIndex(py::list ddls);
+    explicit DofIndex(py::object ddls);
     // The position of d, or -1.
-    py::ssize_t find(py::handle d) const;
+    py::ssize_t find(py::handle d);
     // Appends d to the list (and to the index).
     void append(py::handle d);
-    std::size_t size() const { return static_cast<std::size_t>(py::len(ddls_)); }
 
   private:
-    py::list ddls_;
+    void index();
+    py::object ddls_;
     bool by_identity_ = true;
     std::unordered_map<PyObject*, py::ssize_t> where_;
 };
@@ -33,23 +34,29 @@ class DofIndex {
 // True when objects of d's type are equal only to themselves.
 bool compares_by_identity(py::handle d);
 
-// Each element's DOF objects, in elements order, as its getddls() returns them; `called`, when
-// given, is set when some element's getddls() was called rather than read natively.
-std::vector<py::list> element_dofs(py::handle elements, bool* called = nullptr);
+// The items of a sequence, as a tuple of its own: what a caller's code cannot change while it is
+// read (a list it holds can be emptied under a loop that runs its code).
+py::tuple tuple_of(py::handle sequence);
+
+// Each element's DOF objects, in elements order, as its getddls() returns them (a copy, whatever
+// the caller keeps of the list); `called`, when given, is set when some element's getddls() was
+// called rather than read natively.
+std::vector<py::tuple> element_dofs(const py::tuple& elements, bool* called = nullptr);
 
 // The numbering: DOFs that no element returns leave the list, the others keep their order, and
 // DOFs met for the first time are appended in order of first appearance.
-void number_dofs(py::list ddls, const std::vector<py::list>& dofs);
+void number_dofs(py::list ddls, const std::vector<py::tuple>& dofs);
 
 // The global position of each DOF of each element; ValueError "<d> is not in list" as
 // list.index raises it.
-std::vector<std::vector<int>> positions(const DofIndex& index, const std::vector<py::list>& dofs);
+std::vector<std::vector<int>> positions(DofIndex& index, const std::vector<py::tuple>& dofs);
 
 // What an assembly works on, taken as it starts: an element method may add elements or DOFs to
-// the model, and the assembly must neither follow them past its tables nor miss its own.
+// the model, and the assembly reads neither (no table is followed past its end), while the solve
+// writes its results to the DOFs it solved. The next numbering takes the new ones in.
 struct Snapshot {
-    py::list elements;  // a copy of the model's list
-    py::list ddls;      // a copy of the model's list
+    py::tuple elements;  // the model's list as the assembly starts
+    py::tuple ddls;      // the model's list once numbered
     std::vector<std::vector<int>> pos;  // positions(...) of every element's DOFs in ddls
     bool called = false;                // some getddls() ran as a call
 };

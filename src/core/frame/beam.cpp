@@ -1,12 +1,13 @@
 #include "frame/beam.hpp"
 
-#include <cmath>
+#include "numeric/pypow.hpp"
 
 namespace brantel::frame {
 
 std::optional<Mat6> kelem(const Section& s, double L) {
-    // The divisors as the formulas form them: L² and L³ underflow to zero for a short beam.
-    const double L2 = std::pow(L, 2.0), L3 = std::pow(L, 3.0);
+    // The divisors as the formulas form them, L**2 and L**3 being the C library's pow (a compiler
+    // would make the square a product): they underflow to zero for a short beam.
+    const double L2 = pow_square(L), L3 = c_pow(L, 3.0);
     if (L == 0.0 || L2 == 0.0 || L3 == 0.0) return std::nullopt;
     const double r = s.E * s.I;
     double phi = 0.0;

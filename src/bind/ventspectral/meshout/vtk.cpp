@@ -28,7 +28,7 @@ class Writer {
 };
 
 // The vector `attribute` of every element under the field name `field`, once per end point.
-void vectors(const Writer& write, const py::list& structure, const char* attribute, const char* field) {
+void vectors(const Writer& write, const py::tuple& structure, const char* attribute, const char* field) {
     write(std::string("VECTORS ") + field + " float\n");
     for (py::handle elem : structure) {
         const std::string line = point_line(elem.attr(attribute));
@@ -39,7 +39,12 @@ void vectors(const Writer& write, const py::list& structure, const char* attribu
 
 }  // namespace
 
-void write_vtk(py::handle file, const py::list& structure) {
+void write_vtk(py::handle file, const py::list& elements) {
+    // The elements as they stand now: an element's attributes and the file's write are a caller's
+    // code, which may change the list while it is walked.
+    PyObject* copy = PySequence_Tuple(elements.ptr());
+    if (!copy) throw py::error_already_set();
+    const auto structure = py::reinterpret_steal<py::tuple>(copy);
     const Writer write(file);
     const std::size_t n = structure.size();
     for (const char* header :
