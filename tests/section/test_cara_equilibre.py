@@ -193,3 +193,32 @@ def test_planes_that_are_not_finite_give_the_walks_resultants(plane, undefined):
         steel = 4 * polygon_moments(toles[1])[0]
         stress = 30 if plane[2] > 0 else 0
         assert native[0] == pytest.approx(stress * (A - steel) + math.copysign(500, plane[2]) * steel, rel=1e-12)
+
+
+def test_a_law_element_impostor_is_called_not_asked_for_a_native_reader():
+    # A class can take the law elements' type name through __name__; only the package's own
+    # elements may hand over a native reader, so the impostor's method must never run (it could
+    # empty the list the section analysis is reading).
+    genuine = lois.loiSARG(35.0, 0.002, 1.8)
+    law = []
+
+    class Impostor:
+        asked = 0
+
+        def __init__(self, f):
+            self.f = f
+
+        def __call__(self, eps):
+            return self.f(eps)
+
+        def _native_reader(self):
+            Impostor.asked += 1
+            law.clear()
+            raise AttributeError("_native_reader")
+
+    Impostor.__name__ = type(genuine[0]).__module__ + "." + type(genuine[0]).__name__
+    law.extend([genuine[0]] + [Impostor(f) for f in genuine[1:]])
+    toles = [cara.tole(0.5, 0.3)]
+    got = cara.equilibre(0.0, 0.001, 0.001, toles, [law])
+    assert Impostor.asked == 0
+    assert got == pytest.approx(cara.equilibre(0.0, 0.001, 0.001, toles, [genuine]), rel=1e-9)

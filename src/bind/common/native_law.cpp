@@ -1,5 +1,6 @@
 #include "common/native_law.hpp"
 
+#include <array>
 #include <cstring>
 
 namespace brantel {
@@ -9,6 +10,16 @@ namespace {
 // Type name of the lois law-list elements; a cheap guard before asking an object anything.
 constexpr const char* element_type_name = "brantel.section.lois.function";
 
+// Whether `type` can be lois's element type: its name, and flags that only a type made by an
+// extension module carries (a class statement can copy the name through __name__, but makes a
+// mutable type that can be subclassed). An object of such a type answers _native_reader from
+// the type's own method table, without running any code of the caller's.
+bool element_type(PyTypeObject* type) {
+    const unsigned long flags = type->tp_flags;
+    return (flags & Py_TPFLAGS_IMMUTABLETYPE) && !(flags & Py_TPFLAGS_BASETYPE) &&
+           std::strcmp(type->tp_name, element_type_name) == 0;
+}
+
 // The reader of the elements' type, asked of the first element met and kept with its type (the
 // type lives as long as the process). Null when `element` is not one of lois's elements.
 LawElementReader reader_for(PyObject* element) {
@@ -16,7 +27,7 @@ LawElementReader reader_for(PyObject* element) {
     static LawElementReader known_reader = nullptr;
     PyTypeObject* type = Py_TYPE(element);
     if (type == known_type) return known_reader;
-    if (std::strcmp(type->tp_name, element_type_name) != 0) return nullptr;
+    if (!element_type(type)) return nullptr;
     PyObject* capsule = PyObject_CallMethod(element, "_native_reader", nullptr);
     if (!capsule) {
         PyErr_Clear();
@@ -38,11 +49,16 @@ LawElementReader reader_for(PyObject* element) {
 std::optional<laws::Law> native_law(py::handle law_list) {
     PyObject* list = law_list.ptr();
     if (!PyList_Check(list) || PyList_GET_SIZE(list) != 4) return std::nullopt;
+    // The four elements are held from here on: the list is the caller's, and what reading an
+    // element asks of the interpreter must not be able to free one under us. The token is held
+    // by each element.
+    std::array<py::object, 4> elements;
+    for (int order = 0; order < 4; ++order)
+        elements[order] = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(list, order));
     laws::Law law{laws::Family::Lin};
     PyObject* token = nullptr;
-    // The list owns its elements, and the token is held by each element: both stay alive here.
     for (int order = 0; order < 4; ++order) {
-        PyObject* element = PyList_GET_ITEM(list, order);
+        PyObject* element = elements[order].ptr();
         const LawElementReader read = reader_for(element);
         LawElement e;
         if (!read || !read(element, &e) || e.order != order) return std::nullopt;
