@@ -48,7 +48,9 @@ inplace: $(VENV)/.ready
 # libstdc++, whose exceptions it intercepts) is preloaded, and ASan's leak check, which would
 # report the interpreter's own allocations at exit, is off. The environment is exported, so the
 # interpreters that tests start inherit it. Any report is written under SAN_LOGS and fails the
-# target. -O1 and line tables only (-g1) keep the build short on small CI machines; the reports
+# target. Python's own allocator is replaced by malloc (PYTHONMALLOC), so that a read of a
+# list's storage freed behind the native code's back is a use after free that ASan sees rather
+# than a read of a recycled pool block. -O1 and line tables only (-g1) keep the build short on small CI machines; the reports
 # still name files and lines. The build type is RelWithDebInfo, its flags replaced by those: under
 # any type but Debug and RelWithDebInfo pybind11 strips the modules, and a report would name
 # only `module.so+0x...`.
@@ -64,7 +66,7 @@ sanitize: install
 	  -Dpybind11_DIR=$$($(PY) -m pybind11 --cmakedir) -DPython_EXECUTABLE=$(abspath $(PY)) > /dev/null
 	$(VENV)/bin/cmake --build $(SAN_BUILD)
 	rm -rf $(SAN_LOGS) && mkdir -p $(SAN_LOGS)
-	export PYTHONPATH=$(SAN_TREE):$(abspath src/python) LD_PRELOAD="$(SAN_PRELOAD)" \
+	export PYTHONPATH=$(SAN_TREE):$(abspath src/python) LD_PRELOAD="$(SAN_PRELOAD)" PYTHONMALLOC=malloc \
 	  ASAN_OPTIONS=detect_leaks=0:log_path=$(SAN_LOGS)/asan \
 	  UBSAN_OPTIONS=print_stacktrace=1:log_path=$(SAN_LOGS)/ubsan; \
 	$(VENV)/bin/pytest -q; status=$$?; \
