@@ -166,7 +166,7 @@ void require_column(py::handle table, py::handle file, const char* label, py::ss
     py::list cells = table[py::str(label)].attr("tolist")();
     last = std::min<py::ssize_t>(last, static_cast<py::ssize_t>(cells.size()));
     for (py::ssize_t r = first; r < last; ++r) {
-        py::handle cell = cells[static_cast<size_t>(r)];
+        const py::object cell = cells[static_cast<size_t>(r)];
         const std::optional<double> x = as_float(cell);
         if (x && !std::isnan(*x)) continue;
         const bool missing = cell.is_none() || (x && std::isnan(*x));
