@@ -41,8 +41,8 @@ CALLS = {
 
 # The column damaged for each call: one it reads last where possible (calcConcord reads v
 # after it has written Beta and Concordant today), so that a late check would show.
-CASES = [("intcarac", "XX"), ("calcP1", "Mmin"), ("calcP1", "I"), ("calcfuseau", "Mmax"), ("ecretage", "XX"), ("calcP2", "F"),
-         ("calcP3", "d'"), ("calcConcord", "v"), ("dessin", "B"), ("traceparabolique", "XX")]
+CASES = [("intcarac", "XX"), ("calcP1", "Mmin"), ("calcP1", "I"), ("calcfuseau", "Mmax"), ("ecretage", "XX"),
+         ("calcP2", "F"), ("calcP3", "d'"), ("calcConcord", "v"), ("dessin", "B"), ("traceparabolique", "XX")]
 
 
 def snapshot(table):
@@ -73,8 +73,9 @@ def test_repeated_column_name(designed, workdir, capsys, call, name):
     assert_nothing_written(workdir, capsys)
 
 
-# traceparabolique and intcarac read XX alone: a dict with a shorter XX is a consistent table to them.
-@pytest.mark.parametrize("call, name", [case for case in CASES if case[0] not in ("traceparabolique", "intcarac")])
+# traceparabolique and intcarac read XX alone from Moments: a dict with a shorter XX is a
+# consistent table to them.
+@pytest.mark.parametrize("call, name", [c for c in CASES if c[0] not in ("traceparabolique", "intcarac")])
 def test_dict_of_unequal_columns(designed, workdir, capsys, call, name):
     M, C = designed
     n = len(M)
@@ -91,7 +92,8 @@ def test_dict_of_unequal_columns(designed, workdir, capsys, call, name):
     assert_nothing_written(workdir, capsys)
 
 
-@pytest.mark.parametrize("call", ["intcarac", "ecretage", "calcP2", "calcP3", "calcConcord", "traceparabolique"])
+@pytest.mark.parametrize("call", ["intcarac", "ecretage", "calcP2", "calcP3", "calcConcord",
+                                  "traceparabolique"])
 def test_repeated_support_column(designed, workdir, capsys, call):
     M, C = designed
     C2 = pd.concat([C, C[["XX"]]], axis=1)
