@@ -1,7 +1,7 @@
 """Prestressed continuous beam: a five-span girder through the whole design sequence, each phase
 timed against a plain pandas/numpy transcription of the same steps (row by row), and calcP1,
-calcfuseau and calcP2 also against a whole-column numpy version, checked to print the module's
-reports and to write its zone columns (to within the last bit).
+calcfuseau and calcP2 also against a whole-column numpy version (which runs those phases only),
+checked to print the module's reports and to write its zone columns (to within the last bit).
 
     bench/multispan.py [--rows N]     N intervals of the grid (default 4000: 0.05 m, 4,001 rows)
 
@@ -299,11 +299,15 @@ class Transcription:
     calcP3, ecretage, calcConcord = py_calcP3, py_ecretage, py_calcConcord
 
 
-class WholeColumns(Transcription):
-    calcP1, calcfuseau, calcP2 = np_calcP1, np_calcfuseau, np_calcP2
+class WholeColumns:
+    """Its three phases, and intcarac before them (numpy.interp over whole columns in the
+    transcription already). The later phases have no whole-column version: run row by row they
+    would take minutes at 40,001 rows and time nothing of this version."""
+    intcarac, calcP1, calcfuseau, calcP2 = py_intcarac, np_calcP1, np_calcfuseau, np_calcP2
 
 
 COLUMN_PHASES = ["calcP1", "calcfuseau", "calcP2"]
+WHOLE_COLUMN_PHASES = PHASES[:4]
 TRANSCRIBED_ROWS = 10001
 ZONE = ["cmin", "cmax", "e1", "e2", "e1avt", "e2avt"]
 
@@ -317,7 +321,7 @@ def check_whole_columns():
         M, C = tables()
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
-            for name, phase in PHASES[:4]:
+            for name, phase in WHOLE_COLUMN_PHASES:
                 phase(module, M, C)
         reports.append(out.getvalue())
         zones.append(M[ZONE].to_numpy())
@@ -338,14 +342,14 @@ def no_file_write():
         pd.DataFrame.to_csv = write
 
 
-def run(module, runs, repeat=1):
+def run(module, runs, repeat=1, phases=PHASES):
     """Median seconds of each phase, every run on fresh tables; each phase timed as the median of
     `repeat` calls in a row (each phase gives the same result when called again)."""
-    times = {name: [] for name, _ in PHASES}
+    times = {name: [] for name, _ in phases}
     with no_file_write():
         for _ in range(runs):
             M, C = tables()
-            for name, phase in PHASES:
+            for name, phase in phases:
                 times[name].append(median_seconds(lambda: phase(module, M, C), repeat))
     return {name: float(np.median(t)) for name, t in times.items()}
 
@@ -360,7 +364,7 @@ def main():
     report = check_whole_columns()
     with contextlib.redirect_stdout(io.StringIO()):
         native = run(ms, 7, 5)
-        columns = run(WholeColumns, 7, 5)
+        columns = run(WholeColumns, 7, 5, WHOLE_COLUMN_PHASES)
         plain = run(Transcription, 1) if rows <= TRANSCRIBED_ROWS else None
         M, C = tables()
         for _, phase in PHASES:

@@ -2,6 +2,7 @@
 are refused with the interpreter's TypeError, never parsed or turned into NaN), and computed by
 the interpreter's float rules wherever a module's fast path stands in for them."""
 import math
+import re
 
 import numpy as np
 import pandas as pd
@@ -152,3 +153,57 @@ def written_H(n, n0, xi):
 ])
 def test_float_rules_in_the_spectra(n, n0, xi):
     assert outcome(lambda: dsp.H(n, n0, xi)) == outcome(lambda: written_H(n, n0, xi))
+
+
+def nested(depth, leaf=1.0, kind=list):
+    for _ in range(depth):
+        leaf = kind([leaf])
+    return leaf
+
+
+def holding_itself(*items):
+    row = list(items)
+    row.append(row)
+    return row
+
+
+def twice_itself():
+    # numpy refuses it at once; a walk of every path through it takes 2 ** 64 steps
+    row = holding_itself(1.0)
+    row.append(row)
+    return row
+
+
+def object_array_holding_itself():
+    a = np.empty(2, dtype=object)
+    a[0], a[1] = 1.0, a
+    return a
+
+
+ODD_NESTINGS = {
+    "list holding itself": lambda: holding_itself(1.0),
+    "list holding itself twice": twice_itself,
+    "list holding only itself": holding_itself,
+    "lists 100,000 deep": lambda: nested(100_000),
+    "tuples 100,000 deep": lambda: nested(100_000, kind=tuple),
+    "object array holding itself": object_array_holding_itself,
+    "one level beyond numpy's deepest array, text at the bottom": lambda: nested(65, "1.5"),
+}
+
+
+@pytest.mark.parametrize("make", ODD_NESTINGS.values(), ids=ODD_NESTINGS.keys())
+def test_odd_nestings_raise_what_numpy_raises(make):
+    with pytest.raises(Exception) as numpy_error:
+        np.asarray(make(), dtype=float)
+    expected = dict(expected_exception=numpy_error.type, match=f"^{re.escape(str(numpy_error.value))}$")
+    with pytest.raises(**expected):
+        ms.intT(make(), [1.0, 2.0], 0, 1)
+    with pytest.raises(**expected):
+        ms.intT([0.0, 1.0], make(), 0, 1)
+
+
+@pytest.mark.parametrize("bad", ["1.5", None])
+def test_text_in_numpys_deepest_array_is_still_refused(bad):
+    assert np.asarray(nested(64, 1.0), dtype=float).ndim == 64
+    with pytest.raises(TypeError, match=r"must be real number, not (str|NoneType)"):
+        ms.intT(nested(64, bad), [1.0], 0, 1)

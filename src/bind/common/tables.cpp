@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 #include "common/errors.hpp"
 #include "common/number.hpp"
@@ -56,40 +57,73 @@ namespace {
 // own included) and None.
 bool text_or_none(PyObject* item) { return item == Py_None || PyUnicode_Check(item) || PyBytes_Check(item); }
 
-// Raises the interpreter's TypeError for the first item of `values`, at any depth, that is text
-// or None. Arrays and columns of numbers are passed over whole; other items are left to numpy.
-void refuse_text_and_none(py::handle values) {
-    PyObject* v = values.ptr();
-    if (PyFloat_CheckExact(v) || PyLong_CheckExact(v)) return;
-    if (text_or_none(v)) {
-        as_double(values);  // raises
-        return;
+// numpy makes no array of more dimensions than this (64 since numpy 2, 32 before): whatever a
+// sequence nested deeper holds, numpy's conversion refuses it with its own ValueError, so the
+// walk leaves it to numpy and its own depth stays bounded.
+constexpr int deepest_array = 64;
+
+// Raises the interpreter's TypeError for the first item of a caller's values, at any depth, that
+// is text or None. Arrays and columns of numbers are passed over whole; other items are left to
+// numpy. Each container is walked once however often it is met (shared or holding itself), so
+// the walk stays within the size of what the caller built.
+class TextAndNone {
+  public:
+    void refuse(py::handle values, int depth) {
+        PyObject* v = values.ptr();
+        if (PyFloat_CheckExact(v) || PyLong_CheckExact(v)) return;
+        if (text_or_none(v)) {
+            as_double(values);  // raises
+            return;
+        }
+        if (PyList_Check(v) || PyTuple_Check(v)) {
+            if (plain_numbers(v) || !enter(values, depth)) return;
+            // By index with the length read again and each item held: an item's own code (an
+            // attribute, __array__) may change the list while the walk is inside it.
+            for (Py_ssize_t i = 0; i < PySequence_Fast_GET_SIZE(v); ++i)
+                refuse(py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(v, i)), depth + 1);
+            return;
+        }
+        static py::handle ndarray = py::object(py::module_::import("numpy").attr("ndarray")).release();
+        static py::handle asarray = py::object(py::module_::import("numpy").attr("asarray")).release();
+        if (!py::isinstance(values, ndarray)) {
+            // A column, an index, a table: the array numpy's conversion would start from.
+            if (!py::hasattr(values, "__array__") && !py::hasattr(values, "dtype")) return;
+            if (enter(values, depth)) refuse(asarray(values), depth);
+            return;
+        }
+        const char kind = py::cast<py::array>(values).dtype().kind();
+        if (kind == 'U' || kind == 'S') {
+            if (py::len(values.attr("flat")) > 0) as_double(values.attr("flat")[py::int_(0)]);
+        } else if (kind == 'O' && enter(values, depth)) {
+            for (py::handle item : values.attr("flat")) refuse(item, depth + 1);
+        }
     }
-    if (PyList_Check(v) || PyTuple_Check(v)) {
-        py::sequence items = py::reinterpret_borrow<py::sequence>(values);
-        for (py::handle item : items) refuse_text_and_none(item);
-        return;
+
+  private:
+    // A list or tuple of plain floats and ints only, the common row: nothing to refuse in it, and
+    // no caller's code runs while it is looked at. Met again, it costs its length again, as it
+    // does numpy.
+    static bool plain_numbers(PyObject* v) {
+        PyObject* const* items = PySequence_Fast_ITEMS(v);
+        for (Py_ssize_t i = 0, n = PySequence_Fast_GET_SIZE(v); i < n; ++i)
+            if (!PyFloat_CheckExact(items[i]) && !PyLong_CheckExact(items[i])) return false;
+        return true;
     }
-    static py::handle ndarray = py::object(py::module_::import("numpy").attr("ndarray")).release();
-    static py::handle asarray = py::object(py::module_::import("numpy").attr("asarray")).release();
-    if (!py::isinstance(values, ndarray)) {
-        // A column, an index, a table: the array numpy's conversion would start from.
-        if (!py::hasattr(values, "__array__") && !py::hasattr(values, "dtype")) return;
-        refuse_text_and_none(asarray(values));
-        return;
+    // Whether to walk into `values`: not met before, and not deeper than any array numpy makes.
+    // What is entered is held, so that no other object takes its address during the walk.
+    bool enter(py::handle values, int depth) {
+        if (depth >= deepest_array || !seen_.insert(values.ptr()).second) return false;
+        held_.push_back(py::reinterpret_borrow<py::object>(values));
+        return true;
     }
-    const char kind = py::cast<py::array>(values).dtype().kind();
-    if (kind == 'U' || kind == 'S') {
-        if (py::len(values.attr("flat")) > 0) as_double(values.attr("flat")[py::int_(0)]);
-    } else if (kind == 'O') {
-        for (py::handle item : values.attr("flat")) refuse_text_and_none(item);
-    }
-}
+    std::unordered_set<PyObject*> seen_;
+    std::vector<py::object> held_;
+};
 
 }  // namespace
 
 FloatArray float_array(py::handle values) {
-    refuse_text_and_none(values);
+    TextAndNone().refuse(values, 0);
     return FloatArray(py::reinterpret_borrow<py::object>(values));
 }
 
@@ -132,7 +166,7 @@ void require_column(py::handle table, py::handle file, const char* label, py::ss
     py::list cells = table[py::str(label)].attr("tolist")();
     last = std::min<py::ssize_t>(last, static_cast<py::ssize_t>(cells.size()));
     for (py::ssize_t r = first; r < last; ++r) {
-        py::handle cell = cells[static_cast<size_t>(r)];
+        const py::object cell = cells[static_cast<size_t>(r)];
         const std::optional<double> x = as_float(cell);
         if (x && !std::isnan(*x)) continue;
         const bool missing = cell.is_none() || (x && std::isnan(*x));

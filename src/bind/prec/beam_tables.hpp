@@ -38,6 +38,14 @@ inline FloatArray floats(const py::object& values) {
     return float_array(values);
 }
 
+// Refuses (ValueError naming it) any of the columns `reads` that the table has, unless it holds
+// one value per row of the table; a missing one is left to its first use.
+inline void check_columns(py::handle table, std::initializer_list<const char*> reads) {
+    std::optional<std::size_t> rows = table_rows(table);
+    for (const char* name : reads)
+        if (table.contains(py::str(name))) check_column(table[py::str(name)], name, rows);
+}
+
 // The columns of one table as a call reads them: each read once, on first use, as floats, and
 // each refused (ValueError naming it) unless it holds one value per row of the table. A
 // computation that asks for them in the order a row-by-row reading would meet them fails on the

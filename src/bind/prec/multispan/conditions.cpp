@@ -8,13 +8,16 @@ namespace brantel::prec {
 namespace {
 
 // Each line is printed as soon as its value is known: a failure further on leaves the lines
-// before it on the console.
+// before it on the console. Columns of other lengths are refused before the report opens; a
+// missing one fails where it is first read, after the lines before it.
 void calcP2(py::object Moments, py::object Carac) {
+    // Without a pair of spans no support is looked at.
+    const bool spans = py::len(Carac) >= 3;
+    if (spans) check_columns(Carac, {"XX"});
+    ColumnsOnDemand c(Moments, {"XX", "Mmin", "I", "cmin", "Mmax", "cmax", "e1", "e2", "F"});
     say("");
     say("Condition de concordance (sur fuseau non tronqué):");
-    // Without a pair of spans no support is looked at.
-    const Column supports = py::len(Carac) >= 3 ? by_label(Carac, "XX") : Column();
-    ColumnsOnDemand c(Moments, {"XX", "Mmin", "I", "cmin", "Mmax", "cmax", "e1", "e2", "F"});
+    const Column supports = spans ? by_label(Carac, "XX") : Column();
     double F2 = 0;
     std::optional<beam::Abscissae> abscissae;  // whether they ascend is looked at once
     for (std::size_t k = 2; k < supports.size(); ++k) {
@@ -43,13 +46,19 @@ void calcP2(py::object Moments, py::object Carac) {
 
 void calcP3(py::object Moments, py::object Carac) {
     using namespace pybind11::literals;
+    const std::size_t N = py::len(Carac);
+    std::optional<ColumnsOnDemand> checked;
+    if (N > 0) {
+        check_columns(Carac, {"XX", "v", "d"});
+        checked.emplace(Moments,
+                        std::initializer_list<const char*>{"XX", "cmin", "Mmax", "v'", "d'", "cmax", "Mmin"});
+    }
     say("");
     say("Condition d'inscription du câble dans le coffrage");
-    const std::size_t N = py::len(Carac);
     double F3 = 0;
     if (N > 0) {
         const Column supports = by_label(Carac, "XX"), v = by_label(Carac, "v"), d = by_label(Carac, "d");
-        ColumnsOnDemand c(Moments, {"XX", "cmin", "Mmax", "v'", "d'", "cmax", "Mmin"});
+        ColumnsOnDemand& c = *checked;
         const ColumnView XX = c["XX"];
         const beam::Abscissae abscissae(XX);
         const ColumnView cmin = c["cmin"];

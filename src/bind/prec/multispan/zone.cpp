@@ -16,15 +16,19 @@ beam::Sections sections(ColumnsOnDemand& c) {
 }
 
 void calcP1(py::object Moments, py::object smin, py::object smax) {
+    // Columns of other lengths are refused before the report opens; a missing one fails where the
+    // rows first read it, after the title.
+    std::optional<ColumnsOnDemand> c;
+    if (py::len(Moments) > 0)
+        c.emplace(Moments, std::initializer_list<const char*>{"I", "B", "v", "v'", "Mmin", "Mmax"});
     say("");
     say("Condition d'ouverture du fuseau :");
     const double lo = as_double(smin), hi = as_double(smax);
     beam::Opening o;
-    if (py::len(Moments) > 0) {
-        ColumnsOnDemand c(Moments, {"I", "B", "v", "v'", "Mmin", "Mmax"});
-        const beam::Sections s = sections(c);
-        const ColumnView Mmax = c["Mmax"];
-        o = beam::opening_condition(s, c["Mmin"], Mmax, lo, hi);
+    if (c) {
+        const beam::Sections s = sections(*c);
+        const ColumnView Mmax = (*c)["Mmax"];
+        o = beam::opening_condition(s, (*c)["Mmin"], Mmax, lo, hi);
     }
     say("");
     say("   F1min = " + f83(o.F1) + " MN");
