@@ -23,10 +23,18 @@ py::object read_semicolon_table(py::handle file, const char* comment) {
 
 namespace {
 
+// Whether the pending error is float()'s refusal of a value, not an interrupt or a failed
+// allocation that must reach the caller.
+bool refusal_pending() {
+    return PyErr_ExceptionMatches(PyExc_ValueError) || PyErr_ExceptionMatches(PyExc_TypeError) ||
+           PyErr_ExceptionMatches(PyExc_OverflowError);
+}
+
 // float(value), or nothing (no exception pending) when the interpreter refuses it.
 std::optional<double> as_float(py::handle value) {
     PyObject* f = PyNumber_Float(value.ptr());
     if (!f) {
+        if (!refusal_pending()) throw py::error_already_set();
         PyErr_Clear();
         return std::nullopt;
     }
@@ -44,7 +52,8 @@ std::optional<py::ssize_t> first_refused(py::handle values) {
             if (!as_float(item)) return i;
             ++i;
         }
-    } catch (py::error_already_set&) {
+    } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_Exception) || e.matches(PyExc_MemoryError)) throw;
     }
     return std::nullopt;
 }
