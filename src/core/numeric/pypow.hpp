@@ -16,20 +16,29 @@ inline double c_pow(double x, double e) {
 
 namespace pypow_detail {
 
-// The rounding error of the product p = x*y: x*y = p + e exactly. A build for a machine with a
-// fused multiply-add computes it in one instruction; otherwise Dekker's splitting gives the same
-// value in plain products and sums, exact as long as no partial product overflows or underflows
-// (the callers' ranges see to it). Both are in line: a call to the library's fma in software
-// cost more than the pow it avoids.
-inline double product_error(double x, double y, double p) {
+// Whether the whole build targets processors with a fused multiply-add.
 #ifdef __FMA__
-    return __builtin_fma(x, y, -p);
+inline constexpr bool fma_in_build = true;
 #else
-    constexpr double split = 0x1p27 + 1;
-    const double xs = split * x, xh = xs - (xs - x), xl = x - xh;
-    const double ys = split * y, yh = ys - (ys - y), yl = y - yh;
-    return ((xh * yh - p) + xh * yl + xl * yh) + xl * yl;
+inline constexpr bool fma_in_build = false;
 #endif
+
+// The rounding error of the product p = x*y: x*y = p + e exactly. Dekker's splitting gives it in
+// plain products and sums, exact as long as no partial product overflows or underflows (the
+// callers' ranges see to it); a fused multiply-add gives the same value in one instruction. Both
+// are in line: a call to the library's fma in software cost more than the pow it avoids. `fused`
+// takes the fused form: where the build targets such processors, or in a function that targets
+// them itself (the zone's AVX2 build), which the header's own preprocessor tests cannot see.
+template <bool fused = fma_in_build>
+inline double product_error(double x, double y, double p) {
+    if constexpr (fused) {
+        return __builtin_fma(x, y, -p);
+    } else {
+        constexpr double split = 0x1p27 + 1;
+        const double xs = split * x, xh = xs - (xs - x), xl = x - xh;
+        const double ys = split * y, yh = ys - (ys - y), yl = y - yh;
+        return ((xh * yh - p) + xh * yl + xl * yh) + xl * yl;
+    }
 }
 
 // The spacing of doubles at a positive normal p of biased exponent E >= 53: 2^(E - 1075), whose
@@ -57,9 +66,10 @@ inline constexpr double pow_band = 0.47;
 
 // Whether p = x*x is pow(x, 2.0) of the C library: x² = p + e exactly, and e lies within the
 // band. Tiny and huge squares, whose error cannot be held exactly, are not (a NaN neither).
-// Branch-free, so that a loop over a column of them vectorises.
+// Branch-free, so that a loop over a column of them vectorises. `fused` as for product_error.
+template <bool fused = pypow_detail::fma_in_build>
 inline bool square_is_pow(double x, double p) {
-    const double e = pypow_detail::product_error(x, x, p);
+    const double e = pypow_detail::product_error<fused>(x, x, p);
     return (p >= 0x1p-960) & (p <= 0x1p+1020) & (std::fabs(e) < pow_band * pypow_detail::fine_spacing(p));
 }
 
@@ -67,9 +77,10 @@ inline bool square_is_pow(double x, double p) {
 // √x - s = (x - s²)/(√x + s), so |√x - s| < band gap comes to |x - s²| < 2 band s gap, up to
 // roundings far below the margin. x - p is exact (p = s*s lies within an ulp of x), and the
 // error of p makes the residual exact up to a rounding far below the margin too.
+template <bool fused = pypow_detail::fma_in_build>
 inline bool root_is_pow(double x, double s) {
     const double p = s * s;
-    const double r = (x - p) - pypow_detail::product_error(s, s, p);
+    const double r = (x - p) - pypow_detail::product_error<fused>(s, s, p);
     return (x >= 0x1p-960) & (x <= 0x1p+1020) &
            (std::fabs(r) < 2 * pow_band * s * pypow_detail::fine_spacing(s));
 }
