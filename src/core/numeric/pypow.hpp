@@ -57,31 +57,37 @@ inline double fine_spacing(double p) {
 
 }  // namespace pypow_detail
 
-// The bands within which x*x and sqrt(x) are the library's pow. The library's pow is documented
-// within 0.52 ulp of the exact value. When the exact value lies within d ulp of the correctly
-// rounded p, the other neighbour on its side is 1 - d ulp away, so a result within 0.52 ulp can
-// only be p while 1 - d > 0.52, that is d < 0.48; 0.47 leaves a margin for the roundings of the
-// tests themselves. Every x whose value lies outside the band goes to the library.
+// Where x*x and sqrt(x) are the library's pow. The library documents its pow within 0.54 ulp of
+// the exact value: its exp's 0.511 ulp (0.509 with a fused multiply-add), and its log's relative
+// error, 1.5 * 2^-68 (1.3 * 2^-68), magnified by |e log x|, which reaches 1024 ln 2 only at the ends
+// of the doubles. For results within 2^±256, |e log x| <= 257 ln 2, and the bound is under 0.52
+// ulp. When the exact value lies within d ulp of the correctly rounded p, the other neighbour on its
+// side is 1 - d ulp away, so a result within 0.52 ulp can only be p while 1 - d > 0.52, that is
+// d < 0.48; the band 0.47 leaves a margin for the roundings of the tests themselves. Every x whose
+// value lies outside the band or the range goes to the library.
 inline constexpr double pow_band = 0.47;
+inline constexpr double pow_range_low = 0x1p-256, pow_range_high = 0x1p+256;
 
 // Whether p = x*x is pow(x, 2.0) of the C library: x² = p + e exactly, and e lies within the
-// band. Tiny and huge squares, whose error cannot be held exactly, are not (a NaN neither).
+// band. Squares outside the range are not (a NaN neither); within it, the error is held exactly.
 // Branch-free, so that a loop over a column of them vectorises. `fused` as for product_error.
 template <bool fused = pypow_detail::fma_in_build>
 inline bool square_is_pow(double x, double p) {
     const double e = pypow_detail::product_error<fused>(x, x, p);
-    return (p >= 0x1p-960) & (p <= 0x1p+1020) & (std::fabs(e) < pow_band * pypow_detail::fine_spacing(p));
+    return (p >= pow_range_low) & (p <= pow_range_high) &
+           (std::fabs(e) < pow_band * pypow_detail::fine_spacing(p));
 }
 
 // Whether s = sqrt(x) is pow(x, 0.5) of the C library. The residual x - s² places √x:
 // √x - s = (x - s²)/(√x + s), so |√x - s| < band gap comes to |x - s²| < 2 band s gap, up to
 // roundings far below the margin. x - p is exact (p = s*s lies within an ulp of x), and the
-// error of p makes the residual exact up to a rounding far below the margin too.
+// error of p makes the residual exact up to a rounding far below the margin too. s lies within
+// the range where x lies within its square.
 template <bool fused = pypow_detail::fma_in_build>
 inline bool root_is_pow(double x, double s) {
     const double p = s * s;
     const double r = (x - p) - pypow_detail::product_error<fused>(s, s, p);
-    return (x >= 0x1p-960) & (x <= 0x1p+1020) &
+    return (x >= pow_range_low * pow_range_low) & (x <= pow_range_high * pow_range_high) &
            (std::fabs(r) < 2 * pow_band * s * pypow_detail::fine_spacing(s));
 }
 
