@@ -40,8 +40,8 @@ BRANTEL_ZONE_TARGET void radius_squared(const Sections& s, std::size_t first, st
 
 // Flattened: the block's row test and every inline function of the headers are compiled into
 // each loop, for the build's processor.
-[[gnu::flatten]] BRANTEL_ZONE_TARGET Opening opening_condition(const Sections& s, ColumnView Mmin, ColumnView Mmax,
-                                                               double smin, double smax) {
+[[gnu::flatten]] BRANTEL_ZONE_TARGET Opening opening_condition(const Sections& s, ColumnView Mmin,
+                                                               ColumnView Mmax, double smin, double smax) {
     Opening o;
     double i2[block], f1[block], fmax[block], dsig[block];
     for (std::size_t first = 0; first < Mmin.size(); first += block) {
@@ -78,9 +78,10 @@ BRANTEL_ZONE_TARGET void radius_squared(const Sections& s, std::size_t first, st
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t r = first + j;
             const double B = s.B[r], v = s.v[r], vp = s.vp[r], f = F[r];
-            // -cmin, the same bits as -i2 times the maximum and as -cmin for every number; but no
-            // NaN has its sign turned before it meets another NaN, where which of the two a product
-            // or a difference keeps is the compiler's choice, and might differ between the builds.
+            // -cmin. For every number, -below has the bits of -i2 times the maximum (rounding to
+            // nearest is symmetric); but no NaN has its sign turned before it meets another NaN:
+            // which of two NaNs a product or a difference keeps is the compiler's choice, and could
+            // differ between the builds.
             const double below = i2[j] * builtin_max((smin * B / f - 1) / v, (1 - smax * B / f) / vp);
             const double cmax = i2[j] * builtin_min((1 - smin * B / f) / vp, (smax * B / f - 1) / v);
             z.cmin[r] = -below;
