@@ -1,11 +1,16 @@
-// The row formulas of the zone, compiled once per build (see zone_kernels.hpp): the macro names
-// the namespace that keeps each build's functions apart.
+// The row formulas of the zone, compiled once per build (see zone_kernels.hpp). Three macros make
+// a build: the namespace that keeps its functions apart, the processor it targets (an attribute of
+// these functions alone, never the file's: the copies of the headers' inline functions that the
+// file leaves for the linker, which may keep any one copy for every caller in the package, are
+// then code for any processor) and whether they take the fused multiply-add.
 #include <algorithm>
 
 #include "beam/zone_kernels.hpp"
 
 #ifndef BRANTEL_ZONE_KERNELS
 #define BRANTEL_ZONE_KERNELS generic
+#define BRANTEL_ZONE_TARGET
+#define BRANTEL_ZONE_FUSED pypow_detail::fma_in_build
 #endif
 
 namespace brantel::beam::BRANTEL_ZONE_KERNELS {
@@ -20,23 +25,23 @@ constexpr std::size_t block = 256;
 // i² = ((I/B)^0.5)^2 of the rows [first, first + n): the square roots and products over the
 // whole block, then the few rows near a midpoint, where they need not be the interpreter's
 // pow, again through it. A NaN marks those rows (a NaN row goes through it as well).
-void radius_squared(const Sections& s, std::size_t first, std::size_t n, double* i2) {
+BRANTEL_ZONE_TARGET void radius_squared(const Sections& s, std::size_t first, std::size_t n, double* i2) {
     for (std::size_t r = 0; r < n; ++r) {
         const double q = s.I[first + r] / s.B[first + r];
         const double i = std::sqrt(q);
         const double p = i * i;
-        i2[r] = root_is_pow(q, i) & square_is_pow(i, p) ? p : std::numeric_limits<double>::quiet_NaN();
+        const bool as_pow = root_is_pow<BRANTEL_ZONE_FUSED>(q, i) & square_is_pow<BRANTEL_ZONE_FUSED>(i, p);
+        i2[r] = as_pow ? p : std::numeric_limits<double>::quiet_NaN();
     }
     for (std::size_t r = 0; r < n; ++r)
         if (i2[r] != i2[r]) [[unlikely]]
             i2[r] = sq(root(s.I[first + r] / s.B[first + r]));
 }
 
-// Flattened, so that every inline function of the headers they call is compiled into them: a
-// build for AVX2 then leaves no out-of-line copy of one (sq, root, builtin_max, ...) that the
-// linker could keep for every caller in the package, on processors without AVX2 too.
-[[gnu::flatten]] Opening opening_condition(const Sections& s, ColumnView Mmin, ColumnView Mmax, double smin,
-                                           double smax) {
+// Flattened: the block's row test and every inline function of the headers are compiled into
+// each loop, for the build's processor.
+[[gnu::flatten]] BRANTEL_ZONE_TARGET Opening opening_condition(const Sections& s, ColumnView Mmin,
+                                                               ColumnView Mmax, double smin, double smax) {
     Opening o;
     double i2[block], f1[block], fmax[block], dsig[block];
     for (std::size_t first = 0; first < Mmin.size(); first += block) {
@@ -61,8 +66,8 @@ void radius_squared(const Sections& s, std::size_t first, std::size_t n, double*
     return o;
 }
 
-[[gnu::flatten]] void tendon_zone(const Sections& s, ColumnView Mmin, ColumnView Mmax, ColumnView F,
-                                  double smin, double smax, const Zone& z) {
+[[gnu::flatten]] BRANTEL_ZONE_TARGET void tendon_zone(const Sections& s, ColumnView Mmin, ColumnView Mmax,
+                                                      ColumnView F, double smin, double smax, const Zone& z) {
     double i2[block];
     for (std::size_t first = 0; first < Mmin.size(); first += block) {
         const std::size_t n = std::min(block, Mmin.size() - first);
@@ -73,11 +78,15 @@ void radius_squared(const Sections& s, std::size_t first, std::size_t n, double*
         for (std::size_t j = 0; j < n; ++j) {
             const std::size_t r = first + j;
             const double B = s.B[r], v = s.v[r], vp = s.vp[r], f = F[r];
-            const double cmin = -i2[j] * builtin_max((smin * B / f - 1) / v, (1 - smax * B / f) / vp);
+            // -cmin. For every number, -below has the bits of -i2 times the maximum (rounding to
+            // nearest is symmetric); but no NaN has its sign turned before it meets another NaN:
+            // which of two NaNs a product or a difference keeps is the compiler's choice, and could
+            // differ between the builds.
+            const double below = i2[j] * builtin_max((smin * B / f - 1) / v, (1 - smax * B / f) / vp);
             const double cmax = i2[j] * builtin_min((1 - smin * B / f) / vp, (smax * B / f - 1) / v);
-            z.cmin[r] = cmin;
+            z.cmin[r] = -below;
             z.cmax[r] = cmax;
-            z.e1[r] = -cmin - Mmin[r] / f;
+            z.e1[r] = below - Mmin[r] / f;
             z.e2[r] = cmax - Mmax[r] / f;
         }
     }

@@ -1,9 +1,8 @@
-// The zone's row formulas for processors with AVX2 and FMA. On x86-64 the build system compiles
-// this file with -mavx2 -mfma and defines BRANTEL_ZONE_AVX2; elsewhere it is empty.
+// The zone's row formulas for processors with AVX2 and FMA. On x86-64 the build system defines
+// BRANTEL_ZONE_AVX2 and compiles this file with the generic build's options; elsewhere it is empty.
 #ifdef BRANTEL_ZONE_AVX2
-#if !defined(__AVX2__) || !defined(__FMA__)
-#error "zone_avx2.cpp needs -mavx2 -mfma"
-#endif
 #define BRANTEL_ZONE_KERNELS avx2_fma
+#define BRANTEL_ZONE_TARGET [[gnu::target("avx2,fma")]]
+#define BRANTEL_ZONE_FUSED true
 #include "zone.cpp"
 #endif
