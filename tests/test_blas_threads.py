@@ -227,13 +227,40 @@ K, D, A, B, C = imposed_forces(12)
 X = in_threads(lambda: eqsys(Calling(K), D, A, B, C)[0])[0]
 assert np.allclose(X, eqsys(K, D, A, B, C)[0], rtol=1e-12, atol=0)
 """,
+    "a fork while another thread solves": """
+inside, release = threading.Event(), threading.Event()
+own = scipy.sparse.linalg.splu
+
+def held(*args, **kwargs):
+    if threading.current_thread() is not threading.main_thread():
+        inside.set()
+        assert release.wait(300)
+    return own(*args, **kwargs)
+
+scipy.sparse.linalg.splu = held
+solving = threading.Thread(target=cantilever(pulled=True).solve_statique)
+solving.start()
+assert inside.wait(300)
+child = os.fork()
+if child == 0:  # without the solving thread, whose scope never ends here
+    code = 1
+    try:
+        code = 0 if blas_limits() == found else 2
+        cantilever(pulled=True).solve_statique()
+        code = code or (0 if blas_limits() == found else 3)
+    finally:
+        os._exit(code)
+release.set()
+solving.join()
+assert os.waitpid(child, 0)[1] == 0
+""",
 }
 
 
 @pytest.mark.parametrize("script", IN_A_PROCESS)
 def test_threads_in_a_fresh_process_leave_the_limits_as_found(script):
     code = (
-        "import threading, warnings\n"
+        "import os, threading, warnings\n"
         "import numpy as np, scipy.sparse.linalg\n"
         "from test_blas_threads import *\n"
         "warnings.simplefilter('ignore', PendingDeprecationWarning)\n"

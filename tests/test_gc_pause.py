@@ -2,6 +2,7 @@
 collector as the caller left it: gc.disable(), gc.enable() or gc.set_threshold() called while it
 runs, by the caller's code called from the solve or by another thread, stands."""
 import gc
+import os
 import threading
 
 import pytest
@@ -85,6 +86,28 @@ def test_the_callers_word_from_another_thread_stands(monkeypatch):
         assert not solving.is_alive()
         assert gc.isenabled() is after
         assert gc.get_threshold() == found
+
+
+def test_a_child_forked_while_another_thread_solves_collects_as_found(monkeypatch):
+    inside, release = threading.Event(), threading.Event()
+
+    def hold():
+        if threading.current_thread() is not threading.main_thread():
+            inside.set()
+            assert release.wait(60)
+
+    monkeypatch.setattr(Calling, "call", staticmethod(hold))
+    gc.enable()
+    found = gc.get_threshold()
+    solving = threading.Thread(target=frame(beam=Calling).solve_statique, daemon=True)
+    solving.start()
+    assert inside.wait(60)
+    child = os.fork()
+    if child == 0:  # without the solving thread, whose pause never ends here
+        os._exit(0 if gc.isenabled() and gc.get_threshold() == found else 1)
+    release.set()
+    solving.join(60)
+    assert os.waitpid(child, 0)[1] == 0
 
 
 def test_no_automatic_pass_during_a_solve():

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <list>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -68,6 +69,7 @@ struct Scopes {
     std::list<int> waiting;  // the counts the waiting scopes ask for, in order of arrival
     std::unordered_map<std::thread::id, int> held;  // the open scopes by thread
     Limits limits;  // read and written only by the changer
+    bool forks_handled = false;
 
     // Whether a scope asking for `count`, in the queue at `place` (its end when it is not in it),
     // may enter: first in line when none is open, or asking for the open ones' count with only
@@ -99,8 +101,14 @@ struct Scopes {
 
 // One for the process: every extension module that solves shares it through pybind11's
 // internals, never destroyed, since the interpreter may be finalising when the process ends.
+void handle_forks(Scopes& s);
+
 Scopes& scopes() {
     static Scopes& s = py::get_or_create_shared_data<Scopes>("brantel.blas_scopes.1");
+    if (!s.forks_handled) {
+        s.forks_handled = true;
+        handle_forks(s);
+    }
     return s;
 }
 
@@ -176,6 +184,30 @@ void leave(Scopes& s) {
     put_back(s.limits, threads);
     lock.lock();
     end_change(s, lock);
+}
+
+// A child of os.fork() has the forking thread alone: what the others held or waited for is gone,
+// and the limits they set go back at once unless the forking thread holds a scope itself (os.fork
+// called from a solve), whose end puts them back. The mutex is held across the fork, so that no
+// thread of the parent holds it in the child.
+void handle_forks(Scopes& s) {
+    const auto after_in_child = [&s] {
+        const auto here = std::this_thread::get_id();
+        const auto mine = s.held.find(here);
+        s.open = mine == s.held.end() ? 0 : mine->second;
+        const bool put = s.open == 0 && (!s.held.empty() || s.changing);
+        s.held.clear();
+        if (s.open) s.held[here] = s.open;
+        s.waiting.clear();
+        s.changing = false;
+        new (&s.ended) std::condition_variable;  // the parent's waiters are not in this process
+        s.mutex.unlock();
+        if (put) put_back(s.limits, s.threads);
+    };
+    py::module_::import("os").attr("register_at_fork")(
+        py::arg("before") = py::cpp_function([&s] { s.mutex.lock(); }),
+        py::arg("after_in_parent") = py::cpp_function([&s] { s.mutex.unlock(); }),
+        py::arg("after_in_child") = py::cpp_function(after_in_child));
 }
 
 }  // namespace
