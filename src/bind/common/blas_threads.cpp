@@ -99,10 +99,10 @@ struct Scopes {
     }
 };
 
-// One for the process: every extension module that solves shares it through pybind11's
-// internals, never destroyed, since the interpreter may be finalising when the process ends.
 void handle_forks(Scopes& s);
 
+// One for the process: every extension module that solves shares it through pybind11's
+// internals, never destroyed, since the interpreter may be finalising when the process ends.
 Scopes& scopes() {
     static Scopes& s = py::get_or_create_shared_data<Scopes>("brantel.blas_scopes.1");
     if (!s.forks_handled) {

@@ -28,7 +28,8 @@
 // another count waits, without the GIL, until the open ones have ended, so that no solve's
 // threads change under it. Waiting scopes enter in the order they came. A scope opened on a
 // thread that already holds one (a caller's code called from a solve, solving again) never
-// waits: it runs with the threads of the solve around it.
+// waits: it runs with the threads of the solve around it. A child of os.fork() keeps only the
+// forking thread's scopes.
 #pragma once
 #include <pybind11/pybind11.h>
 
