@@ -175,6 +175,31 @@ def test_four_large_solves_at_once_give_the_bits_each_gives_alone(monkeypatch):
     assert len(seen) == 4 and len(threads) == 1 and threads != {1}
 
 
+def test_a_limit_the_caller_puts_back_while_a_solve_runs_stands(monkeypatch):
+    """The caller's `with threadpool_limits(1)` ends while another thread's large solve runs (held
+    at its factorisation): the limits are what that end put back, not what the solve found."""
+    system = imposed_forces(LARGE)
+    inside, release = threading.Event(), threading.Event()
+    own = np.linalg.solve
+
+    def held(*args):
+        inside.set()
+        assert release.wait(300)
+        return own(*args)
+
+    monkeypatch.setattr(np.linalg, "solve", held)
+    with threadpool_limits(3):
+        found = blas_limits()
+        with threadpool_limits(1):
+            solving = threading.Thread(target=lambda: eqsys(*system), daemon=True)
+            solving.start()
+            assert inside.wait(300)
+        release.set()
+        solving.join(300)
+        assert not solving.is_alive()
+        assert blas_limits() == found
+
+
 # Run in a process of their own (a solve that never ends cannot hang the suite), with the threads
 # that OPENBLAS_NUM_THREADS=2 gives: a large dense solve keeps them, a frame's SuperLU wants one.
 IN_A_PROCESS = {
