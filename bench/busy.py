@@ -1,7 +1,8 @@
 """Native solves on a busy machine: the BLAS threads each solve chooses, against one BLAS thread.
 
-Three cases: the example tank (examples/tank, 114 elements) swept over 24 wave frequencies, one
-call each; the 1,000-element tank of bench/tankwave.py, one call; the 20 x 12 frame of
+Four cases: the example tank (examples/tank, 114 elements) swept over 24 wave frequencies, one
+call each; the same 24 calls shared by four Python threads (the small solves of several threads
+run side by side); the 1,000-element tank of bench/tankwave.py, one call; the 20 x 12 frame of
 bench/frame.py (sparse), build and solve. Each is timed in a fresh interpreter, as the best of
 several runs (other work on the machine only ever adds time), in three settings:
 
@@ -21,7 +22,8 @@ import time
 import warnings
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CASES = ("example tank x 24", "tank 1000 elements", "frame 20 x 12")
+CASES = ("example tank x 24", "the same, 4 threads", "tank 1000 elements", "frame 20 x 12")
+THREADS = 4
 SPINNERS = 8
 
 
@@ -30,21 +32,50 @@ def spin():
         pass
 
 
-def example_tank_sweep():
+def example_tank_calls():
     """The example tank at 24 wave frequencies: the free-surface condition w²/g·phi + q = 0."""
-    from brantel.Slosh.tankwave import lecDonnees, tankwave
+    from brantel.Slosh.tankwave import lecDonnees
 
     Elem, Cond, Perm = lecDonnees(os.path.join(HERE, "..", "examples", "tank", "tank_wavemaker.txt"))
     surface = Cond[:, 0] != 0
-    conditions = []
+    calls = []
     for k in range(24):
         c = Cond.copy()
         c[surface, 0] = (1.0 + 0.1 * k) ** 2 / 9.81
-        conditions.append(c)
+        calls.append((Elem, c, Perm))
+    return calls
+
+
+def example_tank_sweep():
+    from brantel.Slosh.tankwave import tankwave
+
+    calls = example_tank_calls()
 
     def run():
-        for c in conditions:
-            tankwave(Elem, c, Perm)
+        for args in calls:
+            tankwave(*args)
+
+    return run
+
+
+def example_tank_threads():
+    """The same 24 calls, each of four threads making six."""
+    import threading
+
+    from brantel.Slosh.tankwave import tankwave
+
+    calls = example_tank_calls()
+
+    def share(part):
+        for args in part:
+            tankwave(*args)
+
+    def run():
+        threads = [threading.Thread(target=share, args=(calls[i::THREADS],)) for i in range(THREADS)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
 
     return run
 
@@ -70,7 +101,7 @@ def time_case(name, runs):
     """In this interpreter: the best of `runs` timed calls of the case, after one untimed call."""
     warnings.simplefilter("ignore", PendingDeprecationWarning)  # numpy.matrix
     sys.path.insert(0, HERE)
-    run = dict(zip(CASES, (example_tank_sweep, tank_1000, frame_20_12)))[name]()
+    run = dict(zip(CASES, (example_tank_sweep, example_tank_threads, tank_1000, frame_20_12)))[name]()
     run()
     best = float("inf")
     for _ in range(runs):

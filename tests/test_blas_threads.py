@@ -1,7 +1,11 @@
 """The BLAS threads of the native solves: small systems run on one thread, large ones on more,
 the caller's limits are as they were after every call (one that raises included), and the
-results are the same bits whatever the caller's limits."""
+results are the same bits whatever the caller's limits and whatever other threads solve."""
 import io
+import os
+import subprocess
+import sys
+import threading
 
 import numpy as np
 import pytest
@@ -65,13 +69,17 @@ SOLVES = {
 }
 
 
-def spied(monkeypatch, target):
-    """Records the BLAS limits in force each time the solve reaches its factorisation."""
+def spied(monkeypatch, target, together=None):
+    """Records the BLAS limits in force each time the solve reaches its factorisation; with
+    `together`, holds each solve there until that many solves have come."""
     seen = []
     where, name = target
     own = getattr(where, name)
+    barrier = threading.Barrier(together, timeout=300) if together else None
 
     def spy(*args, **kwargs):
+        if barrier:
+            barrier.wait()
         seen.append(blas_limits())
         return own(*args, **kwargs)
 
@@ -126,3 +134,165 @@ def test_same_bits_whatever_the_callers_limits(monkeypatch, n):
     monkeypatch.undo()
     with threadpool_limits(threads.pop()):
         assert np.linalg.solve(np.asarray(K), np.asarray(C)).tobytes() == np.asarray(X).tobytes()
+
+
+def bits(x):
+    return np.asarray(x).tobytes()
+
+
+def in_threads(*calls, timeout=600):
+    """Each call in a thread of its own, all at once: their results."""
+    results, errors = [None] * len(calls), []
+
+    def run(i):
+        try:
+            results[i] = calls[i]()
+        except BaseException as err:
+            errors.append(err)
+
+    threads = [threading.Thread(target=run, args=(i,), daemon=True) for i in range(len(calls))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join(timeout)
+    assert not any(t.is_alive() for t in threads), "a solve never ended"
+    if errors:
+        raise errors[0]
+    return results
+
+
+def test_four_large_solves_at_once_give_the_bits_each_gives_alone(monkeypatch):
+    """The four factorisations are held until all four have come, so that they run together.
+    The caller's limit is set on this thread, which threadpoolctl then lets no other change."""
+    system = imposed_forces(LARGE)
+    with threadpool_limits(1):
+        found = blas_limits()
+        alone = bits(eqsys(*system)[0])
+        seen = spied(monkeypatch, NUMPY_SOLVE, together=4)
+        assert [x == alone for x in in_threads(*[lambda: bits(eqsys(*system)[0])] * 4)] == [True] * 4
+        assert blas_limits() == found
+    threads = {t for limits in seen for t in limits.values()}
+    assert len(seen) == 4 and len(threads) == 1 and threads != {1}
+
+
+def test_a_limit_the_caller_puts_back_while_a_solve_runs_stands(monkeypatch):
+    """The caller's `with threadpool_limits(1)` ends while another thread's large solve runs (held
+    at its factorisation): the limits are what that end put back, not what the solve found."""
+    system = imposed_forces(LARGE)
+    inside, release = threading.Event(), threading.Event()
+    own = np.linalg.solve
+
+    def held(*args):
+        inside.set()
+        assert release.wait(300)
+        return own(*args)
+
+    monkeypatch.setattr(np.linalg, "solve", held)
+    with threadpool_limits(3):
+        found = blas_limits()
+        with threadpool_limits(1):
+            solving = threading.Thread(target=lambda: eqsys(*system), daemon=True)
+            solving.start()
+            assert inside.wait(300)
+        release.set()
+        solving.join(300)
+        assert not solving.is_alive()
+        assert blas_limits() == found
+
+
+# Run in a process of their own (a solve that never ends cannot hang the suite), with the threads
+# that OPENBLAS_NUM_THREADS=2 gives: a large dense solve keeps them, a frame's SuperLU wants one.
+IN_A_PROCESS = {
+    "a frame beside a large eqsys": """
+seen = {"solve": [], "splu": []}
+for where, name in ((np.linalg, "solve"), (scipy.sparse.linalg, "splu")):
+    def spy(*args, own=getattr(where, name), name=name, **kwargs):
+        seen[name].append(set(blas_limits().values()))
+        return own(*args, **kwargs)
+    setattr(where, name, spy)
+system = imposed_forces(LARGE)
+alone = bits(eqsys(*system)[0])
+done = threading.Event()
+
+def frames():
+    for _ in range(5000):
+        cantilever(pulled=True).solve_statique()
+        if done.is_set():
+            return
+
+def dense():
+    try:
+        return [bits(eqsys(*system)[0]) for _ in range(3)]
+    finally:
+        done.set()
+
+assert [x == alone for x in in_threads(frames, dense)[1]] == [True] * 3
+assert seen["solve"][0] != {1} and set(map(frozenset, seen["solve"])) == {frozenset(seen["solve"][0])}
+assert len(seen["splu"]) > 1 and all(limits == {1} for limits in seen["splu"])
+""",
+    "a solve called from a solve": """
+class Calling:
+    \"\"\"A caller's K that reads as a large matrix (for the threads its solve is given), multiplies
+    as a small one, and solves a frame (one thread) whenever it multiplies.\"\"\"
+
+    def __init__(self, K):
+        self.K = K
+
+    def __len__(self):
+        return LARGE
+
+    def __neg__(self):
+        return Calling(-self.K)
+
+    def __mul__(self, other):
+        cantilever(pulled=True).solve_statique()
+        return self.K * other
+
+K, D, A, B, C = imposed_forces(12)
+X = in_threads(lambda: eqsys(Calling(K), D, A, B, C)[0])[0]
+assert np.allclose(X, eqsys(K, D, A, B, C)[0], rtol=1e-12, atol=0)
+""",
+    "a fork while another thread solves": """
+inside, release = threading.Event(), threading.Event()
+own = scipy.sparse.linalg.splu
+
+def held(*args, **kwargs):
+    if threading.current_thread() is not threading.main_thread():
+        inside.set()
+        assert release.wait(300)
+    return own(*args, **kwargs)
+
+scipy.sparse.linalg.splu = held
+solving = threading.Thread(target=cantilever(pulled=True).solve_statique)
+solving.start()
+assert inside.wait(300)
+child = os.fork()
+if child == 0:  # without the solving thread, whose scope never ends here
+    code = 1
+    try:
+        code = 0 if blas_limits() == found else 2
+        cantilever(pulled=True).solve_statique()
+        code = code or (0 if blas_limits() == found else 3)
+    finally:
+        os._exit(code)
+release.set()
+solving.join()
+assert os.waitpid(child, 0)[1] == 0
+""",
+}
+
+
+@pytest.mark.parametrize("script", IN_A_PROCESS)
+def test_threads_in_a_fresh_process_leave_the_limits_as_found(script):
+    code = (
+        "import os, threading, warnings\n"
+        "import numpy as np, scipy.sparse.linalg\n"
+        "from test_blas_threads import *\n"
+        "warnings.simplefilter('ignore', PendingDeprecationWarning)\n"
+        "found = blas_limits()\n" + IN_A_PROCESS[script] +
+        "assert blas_limits() == found, (blas_limits(), found)\n"
+    )
+    env = dict(os.environ, OPENBLAS_NUM_THREADS="2",
+               PYTHONPATH=os.pathsep.join([os.path.dirname(__file__)] + [p for p in sys.path if p]))
+    done = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True, timeout=600)
+    assert done.returncode == 0, done.stderr[-3000:]

@@ -526,7 +526,8 @@ def test_the_collector_setting_is_the_callers_after_a_solve(enabled, fails):
         nodes[0].ddls[0].b = 1  # the support lets go of the beam's axis
         nodes[0].ddls[0].a = 0
     seen = []
-    model.elements[0] = Altered(model.elements[0], K=lambda m: seen.append(gc.isenabled()) or m)
+    model.elements[0] = Altered(model.elements[0],
+                                K=lambda m: seen.append((gc.isenabled(), gc.get_threshold()[0])) or m)
     was = gc.isenabled()
     (gc.enable if enabled else gc.disable)()
     try:
@@ -536,7 +537,7 @@ def test_the_collector_setting_is_the_callers_after_a_solve(enabled, fails):
         else:
             model.solve_statique()
         assert gc.isenabled() is enabled
-        assert seen == [False]  # held off inside the solve
+        assert seen == [(enabled, 0)]  # automatic passes held off inside the solve, the flag left alone
     finally:
         (gc.enable if was else gc.disable)()
 

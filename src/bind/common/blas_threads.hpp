@@ -6,9 +6,10 @@
 //   }
 //
 // While the scope lives, every BLAS library loaded in the process (numpy's and scipy's OpenBLAS)
-// runs that many threads; when it ends, normally or by an exception, each library has the limit
-// it had before, so the caller's settings (environment variables, threadpoolctl limits) are as
-// they were after the call.
+// runs that many threads; once every scope has ended, normally or by an exception, each library
+// has the limit it had before the first of them opened, so the caller's settings (environment
+// variables, threadpoolctl limits) are as they were. A limit the caller changed while a solve
+// ran (its code called from the solve, or another of its threads) is the caller's and stays.
 //
 // Why by size: OpenBLAS hands a call to its whole thread pool once the operands pass a small
 // size, and its threads meet at a barrier after every block. On a machine whose cores are busy
@@ -22,11 +23,13 @@
 // caller's limits and whatever the machine's cores, so a caller's lower limit is set aside for
 // the length of a large solve, and put back after it.
 //
-// The limits go through threadpoolctl, whose controller is made once and made again only when
-// new shared libraries have been loaded since (scipy's BLAS comes with its first import). The
-// limits belong to the process: while one scope is open, a scope opened by another Python
-// thread leaves them alone (its solve runs with the threads the first one chose), so the limits
-// are always put back by the thread that set them.
+// The limits belong to the process, and Python threads solve side by side: scopes asking for the
+// same count share the limits (small solves in several threads run at once); a scope asking for
+// another count waits, without the GIL, until the open ones have ended, so that no solve's
+// threads change under it. Waiting scopes enter in the order they came. A scope opened on a
+// thread that already holds one (a caller's code called from a solve, solving again) never
+// waits: it runs with the threads of the solve around it. A child of os.fork() keeps only the
+// forking thread's scopes.
 #pragma once
 #include <pybind11/pybind11.h>
 
@@ -51,7 +54,7 @@ class BlasThreads {
     BlasThreads& operator=(const BlasThreads&) = delete;
 
   private:
-    py::object limiter_;  // threadpoolctl's limiter while this scope holds limits of its own
+    bool held_ = false;  // counted among the open scopes
 };
 
 }  // namespace brantel
