@@ -296,3 +296,28 @@ def test_threads_in_a_fresh_process_leave_the_limits_as_found(script):
                PYTHONPATH=os.pathsep.join([os.path.dirname(__file__)] + [p for p in sys.path if p]))
     done = subprocess.run([sys.executable, "-c", code], env=env, capture_output=True, text=True, timeout=600)
     assert done.returncode == 0, done.stderr[-3000:]
+
+
+def test_a_callers_operator_may_wait_on_a_large_solve_in_another_thread():
+    """The written sequence runs the caller's operators outside its BLAS scope: an operator that
+    waits for another thread's large solve (which needs other limits than this small system's)
+    does not wait for ever on the limits its own solve holds."""
+    finished = []
+
+    class Waiting(np.matrix):
+        def __neg__(self):
+            if not finished:
+                other = threading.Thread(target=lambda: finished.append(eqsys(*imposed_forces(LARGE))),
+                                         daemon=True)
+                other.start()
+                other.join(120)
+                finished.append(not other.is_alive())
+            return np.asarray(self).__neg__().view(np.matrix)
+
+    K = np.asarray([[4.0, 1.0], [1.0, 3.0]]).view(Waiting)
+    A = M([[1.0, 0.5], [0.0, 1.0]])  # not diagonal: the written sequence, operator by operator
+    X, Y = eqsys(K, M(np.eye(2)), A, M(np.zeros((2, 2))), M([[1.0], [2.0]]))
+    assert finished[-1] is True
+    X_expected = np.linalg.solve(np.asarray(A), [1.0, 2.0])  # A·X = C, and Y = K·X
+    assert np.asarray(X).ravel() == pytest.approx(X_expected, rel=1e-12)
+    assert np.asarray(Y).ravel() == pytest.approx(np.asarray(K) @ X_expected, rel=1e-12)

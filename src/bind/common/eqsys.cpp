@@ -55,17 +55,24 @@ py::object column_matrix(const std::vector<double>& v) {
 
 py::list mixed_sequence(const std::function<py::object()>& numpy, py::handle K, py::handle D, py::handle A,
                         py::handle B, py::handle C) {
-    // Operator by operator: numpy decides what it accepts and how it fails.
-    const BlasThreads threads(dense_solve_threads(rows_of(K)));
+    // Operator by operator: numpy decides what it accepts and how it fails. Only the two
+    // factorisations run in a BLAS scope: the operators may be a caller's, whose code must not
+    // run while this thread holds the process's BLAS limits (it could wait on another thread
+    // that waits for them).
+    const int threads = dense_solve_threads(rows_of(K));
+    const auto factorised = [threads](const py::object& f, auto&&... args) {
+        const BlasThreads scope(threads);
+        return f(args...);
+    };
     const py::object Ko = py::reinterpret_borrow<py::object>(K), Do = py::reinterpret_borrow<py::object>(D),
                      Ao = py::reinterpret_borrow<py::object>(A), Bo = py::reinterpret_borrow<py::object>(B),
                      Co = py::reinterpret_borrow<py::object>(C);
     const py::object matrix = numpy().attr("matrix");
     const py::object inv = numpy().attr("linalg").attr("inv");
-    const py::object F = matrix(inv(Ao * Ao + Bo * Bo));
+    const py::object F = matrix(factorised(inv, Ao * Ao + Bo * Bo));
     const py::object H = (-Ko) * F * Ao * Co + Do * F * Bo * Co;
     const py::object G = Ko * F * Bo + Do * F * Ao;
-    const py::object XX = numpy().attr("linalg").attr("solve")(G, H);
+    const py::object XX = factorised(numpy().attr("linalg").attr("solve"), G, H);
     py::list result;
     result.append(F * Bo * XX + F * Ao * Co);
     result.append((-F) * Ao * XX + F * Bo * Co);
