@@ -50,8 +50,8 @@ bool is_made_function(py::handle object);
 // "Class.name" for a method, where the function itself reads as a module's function.
 std::string qualname_of(py::handle function);
 
-// The inspect.Signature of a function made by make_function (or of a method calling one), with its real default objects;
-// `drop_self` leaves out the first parameter of a method.
+// The inspect.Signature of a function made by make_function (or of a method calling one), with
+// its real default objects; `drop_self` leaves out the first parameter of a method.
 py::object signature_of(py::handle function, bool drop_self);
 
 namespace detail {

@@ -92,7 +92,8 @@ PyTypeObject* method_type() {
         constexpr const char* key = "brantel.method";
         PyObject* shared = PyInterpreterState_GetDict(PyInterpreterState_Get());
         if (!shared) throw py::error_already_set();
-        if (PyObject* found = PyDict_GetItemString(shared, key)) return reinterpret_cast<PyTypeObject*>(found);
+        if (PyObject* found = PyDict_GetItemString(shared, key))
+            return reinterpret_cast<PyTypeObject*>(found);
         static PyTypeObject made{};
         Py_SET_REFCNT(reinterpret_cast<PyObject*>(&made), 1);  // a static type is never freed
         made.tp_name = key;
