@@ -490,3 +490,13 @@ def test_long_chains_are_freed(build):
     code = f"from brantel.geometrie import *\n{build}\ndel p\nprint('freed')"
     done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120)
     assert done.returncode == 0 and done.stdout == "freed\n", done.stderr[-2000:]
+
+
+@pytest.mark.parametrize("call", [
+    lambda: Point.__getstate__(Segment(None, None)),
+    lambda: DLL.__setstate__(ID("N1"), {"a": 1}),
+    lambda: Repere.__setstate__(object(), {}),
+])
+def test_state_methods_refuse_other_objects(call):
+    with pytest.raises(TypeError, match="doesn't apply to a"):
+        call()

@@ -3,17 +3,10 @@ import importlib
 import pickle
 
 import pytest
+from package_modules import MODULES
 
 from brantel.acier.fatigue import Detail
 from brantel.elements.planeframe import Noeud, Point, Poutre
-
-MODULES = [
-    "brantel.ventspectral.vent", "brantel.vent.dsp", "brantel.acier.fatigue",
-    "brantel.section.lois", "brantel.section.integration", "brantel.section.cara", "brantel.prec.multispan",
-    "brantel.prec.trace", "brantel.eqsys", "brantel.elements.planeframe", "brantel.modele",
-    "brantel.elements.cable", "brantel.Slosh.tankwave", "brantel.tabread", "brantel.donnees.enveloppe",
-    "brantel.mvent", "brantel.veltra", "brantel.geometrie",
-]
 
 
 def class_methods():
