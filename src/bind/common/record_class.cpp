@@ -65,11 +65,11 @@ struct Deferred {
 };
 thread_local Deferred deferred;
 
-void free_now(PyObject* self) {
+void free_now(PyObject* self, Deferred& d) {
     PyTypeObject* type = Py_TYPE(self);
-    Deferred& d = deferred;
     ++d.depth;
-    PyObject_ClearWeakRefs(self);
+    if (*reinterpret_cast<PyObject**>(reinterpret_cast<char*>(self) + type->tp_weaklistoffset))
+        PyObject_ClearWeakRefs(self);
     clear(self);
     type->tp_free(self);
     Py_DECREF(type);
@@ -86,11 +86,11 @@ void dealloc(PyObject* self) {
         } catch (const std::bad_alloc&) {  // freed now, however deep: there is no room to wait
         }
     }
-    free_now(self);
+    free_now(self, d);
     while (d.depth == 0 && !d.pending.empty()) {
         PyObject* next = d.pending.back();
         d.pending.pop_back();
-        free_now(next);
+        free_now(next, d);
     }
 }
 
