@@ -1,5 +1,7 @@
+import copy
 import inspect
 import math
+import pickle
 import sys
 
 import numpy as np
@@ -340,3 +342,161 @@ def test_degree_of_freedom_objects():
     s.number = 3  # the frame models may tag their degrees of freedom
     others = [DLL(), DLL(), s]
     assert s in others and others.index(s) == 2 and DLL() not in others
+
+
+def state(obj):
+    """The attributes set on obj, by the names a plain class would keep in its __dict__."""
+    names = [n for n in ("x", "y", "z", "ptA", "ptB", "name", "a", "b", "c", "u", "f", "ra", "id")
+             if hasattr(type(obj), n)]
+    names += list(getattr(type(obj), "__slots__", ())) + sorted(getattr(obj, "__dict__", {}))
+    out = {}
+    for n in names:
+        try:
+            out[n] = getattr(obj, n)
+        except AttributeError:
+            pass
+    return out
+
+
+class TaggedPoint(Point):
+    pass
+
+
+class SlottedSegment(Segment):
+    __slots__ = ("label",)
+
+
+def tagged_point():
+    p = TaggedPoint([1.0], 2, 3)
+    p.tag = ["t"]
+    return p
+
+
+def slotted_segment():
+    s = SlottedSegment(Point(0.0, 0.0, 0.0), Point([1.0], 0.0, 0.0))
+    s.label = ["s"]
+    return s
+
+
+def unsolved_dof():
+    d = DLL(c=[1.0])
+    d.number = [3]
+    del d.u  # unset fields stay unset
+    return d
+
+
+OBJECTS = {
+    "point": lambda: Point([1.0], 2, 3.5),
+    "frame": lambda: Repere(x=Point(1.0, 1.0, 0.0)),
+    "segment": lambda: Segment(Point(0, 0, 0), Point([1], 2, 3)),
+    "unset segment": lambda: Segment.__new__(Segment),
+    "identifier": lambda: ID(["N1"]),
+    "dof": unsolved_dof,
+    "point subclass": tagged_point,
+    "segment subclass with slots": slotted_segment,
+}
+
+COPIES = {
+    "copy": copy.copy,
+    "deepcopy": copy.deepcopy,
+    **{f"pickle {p}": (lambda p: lambda o: pickle.loads(pickle.dumps(o, p)))(p)
+       for p in range(pickle.HIGHEST_PROTOCOL + 1)},
+}
+
+
+def mutables(obj):
+    """The mutable objects reachable from obj's attributes (lists and points, here)."""
+    found = []
+    for value in state(obj).values():
+        if isinstance(value, (list, Point)):
+            found.append(value)
+        if isinstance(value, Point):
+            found += mutables(value)
+    return found
+
+
+@pytest.mark.parametrize("how", COPIES)
+@pytest.mark.parametrize("make", OBJECTS.values(), ids=OBJECTS)
+def test_objects_copy_and_pickle_as_plain_classes(make, how):
+    original = make()
+    twin = COPIES[how](original)
+    assert type(twin) is type(original) and twin is not original
+    assert set(state(twin)) == set(state(original))
+    assert repr(state(twin)) == repr(state(original))
+    shared = {a is b for a, b in zip(mutables(twin), mutables(original), strict=True)}
+    assert shared <= {how == "copy"}  # a copy shares them all, the others none
+
+
+def test_a_state_written_for_plain_classes_loads(tmp_path, monkeypatch):
+    # a model pickled when these were plain classes of the module `geometrie`
+    import types
+
+    legacy = types.ModuleType("legacy")
+    for name in ("Point", "ID"):
+        setattr(legacy, name, type(name, (), {"__module__": "legacy"}))
+    monkeypatch.setitem(sys.modules, "legacy", legacy)
+    p, n = legacy.Point(), legacy.ID()
+    p.__dict__.update(x=1.0, y=2, z=3.5)
+    n.__dict__.update(name="N1", number=4)
+    data = pickle.dumps([p, n], protocol=2).replace(b"clegacy\n", b"cgeometrie\n")
+    q, m = pickle.loads(data)
+    assert type(q) is Point and tuple(q) == (1.0, 2, 3.5)
+    assert type(m) is ID and (m.name, m.number) == ("N1", 4)
+
+
+@pytest.mark.parametrize("make", OBJECTS.values(), ids=OBJECTS)
+def test_weak_references(make):
+    import gc
+    import weakref
+
+    obj, called = make(), []
+    ref = weakref.ref(obj, called.append)
+    assert ref() is obj
+    del obj
+    gc.collect()
+    assert ref() is None and called == [ref]
+
+
+@pytest.mark.parametrize(
+    "base, field", [(Point, "x"), (Segment, "ptB"), (Repere, "z"), (DLL, "u"), (ID, "name")]
+)
+def test_a_subclass_cycle_through_a_field_is_collected(base, field):
+    import gc
+    import weakref
+
+    sub = type("Sub", (base,), {})
+    obj = sub.__new__(sub)
+    setattr(obj, field, [obj])
+    gone = weakref.ref(obj)
+    del obj
+    gc.collect()
+    assert gone() is None
+
+
+CHAINS = {
+    "points through x": "p = Point(0.0, 0.0, 0.0)\nfor _ in range(300_000): p = Point(p, 0.0, 0.0)",
+    "dofs through a": "p = DLL()\nfor _ in range(1_000_000):\n    n = DLL(); n.a = p; p = n\ndel n",
+    "segments through ptA": "p = None\nfor _ in range(300_000): p = Segment(p, None)",
+    "identifiers through name": "p = None\nfor _ in range(300_000): p = ID(p)",
+    "points through lists": "p = None\nfor _ in range(300_000): p = Point([p], 0.0, 0.0)",
+}
+
+
+@pytest.mark.parametrize("build", CHAINS.values(), ids=CHAINS)
+def test_long_chains_are_freed(build):
+    # run apart: freeing by a recursion as deep as the chain overflows the stack
+    import subprocess
+
+    code = f"from brantel.geometrie import *\n{build}\ndel p\nprint('freed')"
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120)
+    assert done.returncode == 0 and done.stdout == "freed\n", done.stderr[-2000:]
+
+
+@pytest.mark.parametrize("call", [
+    lambda: Point.__getstate__(Segment(None, None)),
+    lambda: DLL.__setstate__(ID("N1"), {"a": 1}),
+    lambda: Repere.__setstate__(object(), {}),
+])
+def test_state_methods_refuse_other_objects(call):
+    with pytest.raises(TypeError, match="doesn't apply to a"):
+        call()

@@ -7,6 +7,7 @@ import subprocess
 import sys
 
 import pytest
+from package_modules import MODULES
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 
@@ -135,15 +136,6 @@ def test_functions_read_as_plain_functions():
     assert repr(lois.loiPR) == "<built-in function loiPR>"
     assert lois.loiPR.__qualname__ == "loiPR"
     assert pickle.loads(pickle.dumps(lois.loiPR)) is lois.loiPR
-
-
-MODULES = [
-    "brantel.ventspectral.vent", "brantel.vent.dsp", "brantel.acier.fatigue",
-    "brantel.section.lois", "brantel.section.integration", "brantel.section.cara", "brantel.prec.multispan",
-    "brantel.prec.trace", "brantel.eqsys", "brantel.elements.planeframe", "brantel.modele",
-    "brantel.elements.cable", "brantel.Slosh.tankwave", "brantel.tabread", "brantel.donnees.enveloppe",
-    "brantel.mvent", "brantel.veltra", "brantel.geometrie",
-]
 
 
 def _own_callables(module):

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include "common/method.hpp"
+
 namespace brantel {
 
 namespace {
@@ -207,13 +209,27 @@ py::object make_function(const std::string& name, const std::string& qualname, p
     return function;
 }
 
+namespace {
+PyObject* unwrapped(py::handle object) {
+    PyObject* function = method_function(object.ptr());
+    return function ? function : object.ptr();
+}
+}  // namespace
+
 bool is_made_function(py::handle object) {
-    return PyCFunction_Check(object.ptr()) && is_holder(PyCFunction_GET_SELF(object.ptr()));
+    PyObject* f = unwrapped(object);
+    return PyCFunction_Check(f) && is_holder(PyCFunction_GET_SELF(f));
 }
 
-py::object signature_of(py::handle function, bool drop_self) {
-    if (!is_made_function(function)) throw py::type_error("not a function of the package");
-    const Function* f = function_in(PyCFunction_GET_SELF(function.ptr()));
+std::string qualname_of(py::handle object) {
+    if (!is_made_function(object)) throw py::type_error("not a function of the package");
+    return function_in(PyCFunction_GET_SELF(unwrapped(object)))->qualname;
+}
+
+py::object signature_of(py::handle object, bool drop_self) {
+    if (!is_made_function(object)) throw py::type_error("not a function of the package");
+    PyObject* function = unwrapped(object);
+    const Function* f = function_in(PyCFunction_GET_SELF(function));
     py::module_ inspect = py::module_::import("inspect");
     py::object Parameter = inspect.attr("Parameter");
     py::list parameters;

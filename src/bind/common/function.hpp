@@ -43,11 +43,15 @@ using Body = std::function<py::object(std::vector<py::object>& args)>;
 py::object make_function(const std::string& name, const std::string& qualname, py::handle module,
                          bool with_self, std::vector<Param> params, Body body, const char* doc);
 
-// True for a function object made by make_function.
+// True for a function object made by make_function, or a method (method.hpp) calling one.
 bool is_made_function(py::handle object);
 
-// The inspect.Signature of a function made by make_function, with its real default objects;
-// `drop_self` leaves out the first parameter of a method.
+// The qualified name a function made by make_function (or a method calling one) was made with:
+// "Class.name" for a method, where the function itself reads as a module's function.
+std::string qualname_of(py::handle function);
+
+// The inspect.Signature of a function made by make_function (or of a method calling one), with
+// its real default objects; `drop_self` leaves out the first parameter of a method.
 py::object signature_of(py::handle function, bool drop_self);
 
 namespace detail {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/method.hpp"
+
 namespace brantel {
 
 // The class attribute __signature__: inspect.signature(cls) and help(cls) skip an __init__ that
@@ -39,15 +41,13 @@ py::object make_class(py::module_& m, const char* name, py::tuple bases, const c
     return cls;
 }
 
-namespace {
-
-// A function object set on the class as a method, so that an instance binds itself first.
 py::object set_as_method(py::handle cls, const char* name, py::object function) {
-    py::object method = py::reinterpret_steal<py::object>(PyInstanceMethod_New(function.ptr()));
-    if (!method) throw py::error_already_set();
+    py::object method = make_method(std::move(function));
     py::setattr(cls, name, method);
-    return function;
+    return method;
 }
+
+namespace {
 
 // A method's body gets self apart from the other arguments; self leaves the vector in place,
 // without a second vector per call.

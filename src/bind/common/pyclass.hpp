@@ -29,8 +29,8 @@ py::object make_class(py::module_& m, const char* name, py::tuple bases = py::tu
 // of its own.
 py::object init_signature();
 
-// Adds method `name` to `cls` and returns the function object, so that a caller can tell
-// whether an instance still uses it. `doc` is the exact docstring (none when null). C++
+// Adds method `name` to `cls` and returns the method object (see method.hpp) it set, so that a
+// caller can tell whether an instance still uses it. `doc` is the exact docstring (none when null). C++
 // exceptions leave the method as the interpreter's exceptions, through pybind11's translators.
 py::object add_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
                       const char* doc = nullptr);
@@ -40,6 +40,9 @@ py::object add_method(py::handle cls, const char* name, std::vector<Param> param
 py::object add_plain_method(py::handle cls, const char* name, std::vector<Param> params, Body body,
                             const char* doc = nullptr);
 
+// Sets `function` (made by make_function) on `cls` as method `name`; returns the method object.
+py::object set_as_method(py::handle cls, const char* name, py::object function);
+
 // Adds a method that is an ordinary Python function: a one-line `def` with the parameters and
 // default objects given, whose body calls the C++ body. For the methods whose `__defaults__`
 // callers read or change (a builtin function has none); the def reads its defaults at each
@@ -47,7 +50,8 @@ py::object add_plain_method(py::handle cls, const char* name, std::vector<Param>
 py::object add_def_method(py::handle cls, const char* name, std::vector<Param> params, MethodBody body,
                           const char* doc = nullptr);
 
-// True when `bound` (an attribute looked up on an instance) is `function` bound to that instance.
+// True when `bound` (an attribute looked up on an instance) is `function` (a method object, or
+// any function) bound to that instance.
 bool is_bound(py::handle bound, py::handle function);
 
 }  // namespace brantel

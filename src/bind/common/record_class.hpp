@@ -2,12 +2,15 @@
 // stored as plain C++ objects: no per-instance registry, and no instance dict unless the class
 // takes further attributes.
 //
-// For small value objects made by the hundred thousand (points, frames, degrees of freedom). A
-// record without further attributes stays out of the cyclic collector, as a C type that does not
-// take part in collection: its instances hold references only to what they are given, so a cycle
-// through one is never collected. One that takes further attributes keeps them in a __dict__ and
-// takes part in collection. Subclasses (made by a class statement or by make_class) are ordinary
-// classes. Methods are added with add_method, as on any class of the package.
+// For small value objects made by the hundred thousand (points, frames, degrees of freedom). They
+// behave as the plain classes they stand for: they take weak references, copy and pickle (by class
+// name, with a dict of the attributes set as state), and a long chain of them, each held by the
+// next, is freed without a recursion as deep as the chain. A record without further attributes
+// stays out of the cyclic collector, as a tuple of numbers does: a cycle through one is never
+// collected. One that takes further attributes keeps them in a __dict__ and takes part in
+// collection, as does every instance of a subclass (made by a class statement or by make_class,
+// an ordinary class), its fields included. Methods are added with add_method, as on any class of
+// the package.
 #pragma once
 #include <pybind11/pybind11.h>
 

@@ -194,10 +194,7 @@ void define_classes(py::module_& m) {
     py::object integrale_fn = make_function("integrale", "Dirlik.integrale", m.attr("__name__"), false,
                                             {param("spectre")}, detail::spread(&integrale),
                                             "n0 fréquences propres optionnelles pour affiner l'intégration");
-    PyObject* plain_function = PyInstanceMethod_New(integrale_fn.ptr());
-    if (!plain_function) throw py::error_already_set();
-    py::setattr(Dirlik, "integrale", py::reinterpret_steal<py::object>(plain_function));
-    st.integrale = keep(integrale_fn);
+    st.integrale = keep(set_as_method(Dirlik, "integrale", integrale_fn));
     st.dirlik_p = keep(add_method(
         Dirlik, "p", {param("DS"), param("sig", py::int_(0))},
         [](py::handle self, const std::vector<py::object>& a) { return dirlik_p(self, a[0], a[1]); },
