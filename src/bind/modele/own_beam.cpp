@@ -73,9 +73,8 @@ std::optional<BeamClass> record() {
     PyObject* dict = reinterpret_cast<PyTypeObject*>(c.cls)->tp_dict;
     for (int k = 0; k < methods; ++k) {
         PyObject* entry = PyDict_GetItemWithError(dict, names().method[k].ptr());
-        if (!entry || !PyInstanceMethod_Check(entry)) continue;
-        PyObject* f = PyInstanceMethod_GET_FUNCTION(entry);
-        if (is_module_function(f, method_names[k])) c.function[k] = py::handle(f).inc_ref().ptr();
+        if (entry && is_module_function(entry, method_names[k]))
+            c.function[k] = py::handle(entry).inc_ref().ptr();
     }
     PyErr_Clear();
     return c;
