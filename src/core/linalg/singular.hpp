@@ -7,31 +7,33 @@
 // LDLᵀ's d_k likewise); its share is its ratio to what was added up to form it, (|L|·|U|)_kk,
 // which for a positive definite A in LDLᵀ is its original diagonal a_kk: the pivot of the
 // equilibrated system against its own row and column, unchanged when rows and columns are scaled.
-// The pivot of a rigid-body mode is rounding noise, but the noise of the whole elimination along
-// that mode, not of its own row: on random frames a mechanism's smallest share reached 4e-9
-// (7e-8 on a frame 100 storeys high on a single pin) while a valid frame's fell to 4e-10. So the
-// kModesLooked pivots of smallest share are each followed to their mode z (z_k = 1, nothing past
-// k, so that the factor turns z into u_kk·L·e_k alone), and two questions are asked of it:
-//   - does A barely resist it? Its forces A·z, in extended precision, against what formed them,
-//     |A|·|z|, each row weighed by 1/√(its largest entry):
+// A rigid-body mode leaves a pivot at rounding noise, but the noise of the whole elimination along
+// the mode, not of the pivot's own row: on random frames a mechanism's smallest share ranged up to
+// 6e-2 while a valid frame's went down to 4e-10, so no threshold on the shares tells them apart.
+// The kModesLooked pivots of smallest share are each followed to their mode z (z_k = 1, nothing
+// past k, which the factor turns into u_kk·L·e_k alone) and two questions are asked of it:
+//   - does A barely resist it? Its forces A·z against what formed them, |A|·|z|, each row weighed
+//     by 1/√r_i (r_i: the row's largest entry):
 //         max_i |(A·z)_i| / √r_i  ÷  max_i (|A|·|z|)_i / √r_i  ≤  kSoftMode;
-//   - is it the factorisation's rounding rather than the structure's? The factor's solve given
-//     those forces A·z returns z itself to within the factorisation's error along z (κ·ε, 7e-6 for
-//     a 1 cm member at the tip of a 100 m one), but for a rigid-body mode, whose forces are rounding
-//     noise that the solve blows up along the mode, something else entirely:
-//         max_j √c_j·|solve(A·z) − z|_j  ÷  max_j √c_j·|z|_j  ≥  kRigidDrift   (c_j: column j's
-//     largest entry).
-// Both make A singular. The first alone cannot tell: valid frames whose stiffnesses are spread
-// over 1e12 (that 1 cm member) go down to 3e-13, mechanisms of a few hundred DOFs up to 2e-12.
+//   - is that the factorisation's rounding rather than the structure? The factor's solve given
+//     the forces A·z (formed in extended precision) returns z to within the factorisation's error
+//     along z (κ·ε: 7e-6 for a 1 cm member at the tip of a 100 m one), but for a rigid-body mode,
+//     whose forces are rounding noise that the solve blows up along the mode, something else:
+//         max_j √c_j·|solve(A·z) − z|_j  ÷  max_j √c_j·|z|_j  ≥  kRigidDrift
+//     (c_j: the column's largest entry).
+// Both make A singular. The first alone cannot tell: a valid frame whose stiffnesses are spread
+// over 1e12 (that 1 cm member) resists its softest mode with 3e-13 of the forces it forms, while
+// mechanisms of a few hundred DOFs reach 2e-12.
 //
-// Calibration on random frames (tests/support/random_frames.py; 300 of each kind on each path of
-// tests/test_mechanisms.py, 1,200 valid frames and 3,600 mechanisms each time; and frames of up to 9,000 DOFs on a pin, rollers or nothing): the softest mode of every
-// mechanism was at most 5e-11 of its forces (1.6e-12 below 500 DOFs), that of a valid frame at
-// least 6e-11 (3e-13 for the 1 cm member), so kSoftMode lets every rigid-body mode through to the
-// second question. There, every mechanism had a mode that drifted by 1.1e-4 or more (median 0.9),
-// no valid frame's by more than 1e-6 (7e-6 for the 1 cm member): kRigidDrift sits a factor of 4
-// from each side. A wider margin is not to be had in double precision: a valid system whose
-// stiffnesses are spread over 1e12 is only 1e4 away from rounding.
+// Calibration on random frames (tests/support/random_frames.py, 300 of each kind on each path of
+// tests/test_mechanisms.py: 1,200 valid frames and 3,600 mechanisms each time) and on frames of up
+// to 9,000 DOFs on a pin, on rollers or free: every mechanism showed on the mode of its smallest
+// share, which A resisted with at most 5e-11 of its forces (1.6e-12 below 500 DOFs) and which
+// drifted by 1.1e-4 or more (median 0.9); valid frames' softest modes kept at least 6e-11 (3e-13
+// for the 1 cm member) and drifted by at most 1e-6 (7e-6 for the 1 cm member). kSoftMode lets
+// every rigid-body mode through to the second question; kRigidDrift sits a factor of 4 from each
+// side. A wider margin is not to be had in double precision: a valid system whose stiffnesses are
+// spread over 1e12 is within 1e4 of rounding.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -44,25 +46,26 @@ namespace brantel::linalg {
 
 inline constexpr double kSoftMode = 1e-9;
 inline constexpr double kRigidDrift = 3e-5;
-// How many pivots, the smallest shares first, are looked at along their modes.
-inline constexpr std::size_t kModesLooked = 8;
+// How many pivots, the smallest shares first, are looked at along their modes (on every random
+// mechanism, the smallest alone showed it).
+inline constexpr std::size_t kModesLooked = 2;
 
-// The share of the mode z's forces against what formed them (top of this file).
-inline long double mode_share(const Columns& A, const std::vector<double>& z) {
+// The share of the mode z's forces against what formed them (top of this file). In double: its
+// rounding, some units in the last place of what formed them, is far below kSoftMode.
+inline double mode_share(const Columns& A, const std::vector<double>& z) {
     const std::size_t n = z.size();
-    std::vector<long double> force(n, 0.0L), formed(n, 0.0L), row_max(n, 0.0L);
+    std::vector<double> force(n, 0.0), formed(n, 0.0), row_max(n, 0.0);
     for (std::size_t j = 0; j < n; ++j)
         for (int t = A.ptr[j]; t < A.ptr[j + 1]; ++t) {
-            const std::size_t i = static_cast<std::size_t>(A.row[t]);
-            const long double a = A.val[t], term = a * z[j];
-            force[i] += term;
-            formed[i] += std::abs(term);
-            row_max[i] = std::max(row_max[i], std::abs(a));
+            const double a = A.val[t], term = a * z[j];
+            force[A.row[t]] += term;
+            formed[A.row[t]] += std::abs(term);
+            row_max[A.row[t]] = std::max(row_max[A.row[t]], std::abs(a));
         }
-    long double top = 0.0L, most = 0.0L;
+    double top = 0.0, most = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!(row_max[i] > 0)) return 0.0L;  // a row without any entry
-        const long double scale = std::sqrt(row_max[i]);
+        if (!(row_max[i] > 0)) return 0.0;  // a row without any entry
+        const double scale = std::sqrt(row_max[i]);
         top = std::max(top, std::abs(force[i]) / scale);
         most = std::max(most, formed[i] / scale);
     }
@@ -70,7 +73,7 @@ inline long double mode_share(const Columns& A, const std::vector<double>& z) {
 }
 
 // How far the factor's solve moves the mode z away from itself when given z's own forces A·z,
-// against z, each DOF in its rows' scale: the factorisation's error along z.
+// against z, each DOF weighed by √c_j: the factorisation's error along z (top of this file).
 template <class Solve>
 long double mode_drift(const Columns& A, const std::vector<double>& z, Solve solve) {
     const std::size_t n = z.size();
@@ -98,7 +101,7 @@ template <class Factor, class Solve>
 bool singular(const Columns& A, const Factor& f, Solve solve) {
     const std::vector<long double> share = f.shares();
     std::vector<std::size_t> order(share.size());
-    for (std::size_t k = 0; k < order.size(); ++k) {
+    for (std::size_t k = 0; k < share.size(); ++k) {
         if (std::isnan(share[k])) return true;
         order[k] = k;
     }
@@ -107,10 +110,7 @@ bool singular(const Columns& A, const Factor& f, Solve solve) {
                       [&](std::size_t a, std::size_t b) { return share[a] < share[b]; });
     for (std::size_t m = 0; m < looked; ++m) {
         const std::vector<double> z = f.mode(order[m]);
-        const long double ms = mode_share(A, z);
-        if (ms > kSoftMode) continue;
-        const long double drift = mode_drift(A, z, solve);
-        if (!(drift < kRigidDrift)) return true;
+        if (!(mode_share(A, z) > kSoftMode) && !(mode_drift(A, z, solve) < kRigidDrift)) return true;
     }
     return false;
 }
@@ -141,7 +141,8 @@ struct LUFactor {
         }
         std::vector<long double> added(n, 0.0L), pivot(n, 0.0L), row(n, 0.0L);
         for (std::size_t j = 0; j < n; ++j) {
-            for (int t = start[j]; t < start[j + 1]; ++t) row[col[t]] = std::abs(static_cast<long double>(val[t]));
+            for (int t = start[j]; t < start[j + 1]; ++t)
+                row[col[t]] = std::abs(static_cast<long double>(val[t]));
             pivot[j] = row[j];
             added[j] += row[j];
             for (int t = L.ptr[j]; t < L.ptr[j + 1]; ++t)
