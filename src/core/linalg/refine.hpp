@@ -3,10 +3,10 @@
 // A factorisation is exact for some A + E with E of the order of rounding. One step with that
 // same factorisation, d = (A + E)⁻¹·(b − A·x), the residual accumulated in extended precision,
 // takes x to the exact solution's rounding: the orderings that suit a sparse factorisation lose
-// a digit that this step wins back. Whether x is a solution at all is not decided here but by the
-// factorisation's pivots (linalg/pivots.hpp): a correction cannot see a rigid-body mode, along
-// which a load without a component (none at all, or one the mode does no work against) leaves x
-// and d both at rounding level.
+// a digit that this step wins back. Whether x is a solution at all is not decided here but from
+// the factorisation (linalg/singular.hpp): a correction of the load's solution cannot see a
+// rigid-body mode that the load has no share in (no load at all, or one the mode does no work
+// against), nor always one that it has.
 #pragma once
 #include <algorithm>
 #include <cmath>
