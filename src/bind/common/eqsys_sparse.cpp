@@ -31,7 +31,7 @@ std::optional<std::vector<double>> solve_positive(const linalg::Columns& A, cons
     const auto ldl = linalg::EnvelopeLDL::factor(A, kEnvelopePerEntry * A.val.size());
     if (!ldl) return std::nullopt;
     const auto solve = [&](const std::vector<double>& r) { return ldl->solve(r); };
-    if (linalg::singular(A, *ldl, solve)) raise_singular();
+    if (linalg::singular(A, *ldl, solve, linalg::kEnvelopeLooked)) raise_singular();
     std::vector<double> x = solve(rhs);
     linalg::refine(A, rhs, x, solve);
     return x;

@@ -94,16 +94,23 @@ long double mode_drift(const Columns& A, const std::vector<double>& z, Solve sol
     return moved / size;
 }
 
+// A positive definite LDLᵀ without pivoting leaves a mechanism's pivot far nearer its rounding:
+// on random frames no mechanism's smallest share rose above 4e-8 there (most stop the envelope
+// factor at kClearPivot), while a plain frame's smallest are about 1e-3. Its pivots above this
+// share are not looked at, which spares the modes' cost on every ordinary frame.
+inline constexpr double kEnvelopeLooked = 1e-5;
+
 // Whether A is singular to working precision, from its factor: f.shares() gives each pivot's
 // share, f.mode(k) the mode of pivot k in A's own order, solve(r) the factor's solution of
-// A·x = r. A share or a mode that is no number (the factor overflowed) counts as singular.
+// A·x = r; pivots whose share is above looked_share are not looked at. A share or a mode that is no
+// number (the factor overflowed) counts as singular.
 template <class Factor, class Solve>
-bool singular(const Columns& A, const Factor& f, Solve solve) {
+bool singular(const Columns& A, const Factor& f, Solve solve, double looked_share = 1.0) {
     const std::vector<long double> share = f.shares();
-    std::vector<std::size_t> order(share.size());
+    std::vector<std::size_t> order;
     for (std::size_t k = 0; k < share.size(); ++k) {
         if (std::isnan(share[k])) return true;
-        order[k] = k;
+        if (share[k] <= looked_share) order.push_back(k);
     }
     const std::size_t looked = std::min(order.size(), kModesLooked);
     std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(looked), order.end(),
