@@ -12,6 +12,7 @@
 #include "linalg/eqsys.hpp"
 #include "linalg/fixed_free.hpp"
 #include "linalg/refine.hpp"
+#include "linalg/singular.hpp"
 
 namespace brantel {
 
@@ -22,21 +23,23 @@ namespace {
 // wide band fills far beyond what a sparse ordering leaves (a frame 60 bays wide needs 12).
 constexpr std::size_t kEnvelopePerEntry = 16;
 
-// The solution of A·x = rhs, refined once after checking that it is one, through the envelope
-// factor of a symmetric A; nothing when A is not positive definite, or when x is not a solution
-// of it, so that the pivoting factorisation settles what the system is.
+// The solution of A·x = rhs through the envelope factor of a symmetric A, refined once; nothing
+// when A is not positive definite in this order or its envelope too wide, so that the pivoting
+// factorisation settles what the system is. A singular A raises.
 std::optional<std::vector<double>> solve_positive(const linalg::Columns& A, const std::vector<double>& rhs) {
     if (!linalg::all_finite(A.val) || !linalg::all_finite(rhs)) return std::nullopt;
     const auto ldl = linalg::EnvelopeLDL::factor(A, kEnvelopePerEntry * A.val.size());
     if (!ldl) return std::nullopt;
-    std::vector<double> x = ldl->solve(rhs);
-    if (!linalg::refine(A, rhs, x, [&](const std::vector<double>& r) { return ldl->solve(r); }))
-        return std::nullopt;
+    const auto solve = [&](const std::vector<double>& r) { return ldl->solve(r); };
+    if (linalg::singular(A, *ldl, solve, linalg::kEnvelopeLooked)) raise_singular();
+    std::vector<double> x = solve(rhs);
+    linalg::refine(A, rhs, x, solve);
     return x;
 }
 
-// The solution of A·x = rhs, refined once after checking that it is one. A's triplets are
-// released once compressed: the factorisation is the peak of the memory.
+// The solution of A·x = rhs, refined once; a singular A raises numpy's LinAlgError, whatever rhs
+// is (linalg/singular.hpp). A's triplets are released once compressed: the factorisation is the
+// peak of the memory.
 std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric,
                                   const std::vector<double>& rhs) {
     const linalg::Columns A = linalg::compress(n, T);
@@ -45,13 +48,26 @@ std::vector<double> solve_checked(std::size_t n, Triplets&& T, bool symmetric,
         if (auto x = solve_positive(A, rhs)) return std::move(*x);
     const BlasThreads threads(sparse_solve_threads(n));
     const SparseLU lu(A, symmetric);
-    std::vector<double> x = lu.solve(rhs);
-    // A NaN or an infinity given as a load or a stiffness goes through to the results, as it does
-    // through numpy's solve: it is no sign of a singular system.
-    if (!linalg::all_finite(A.val) || !linalg::all_finite(rhs)) return x;
-    if (!linalg::refine(A, rhs, x, [&](const std::vector<double>& r) { return lu.solve(r); }))
-        raise_singular();
+    const auto solve = [&](const std::vector<double>& r) { return lu.solve(r); };
+    // A NaN or an infinity given as a stiffness goes through to the results, as it does through
+    // numpy's solve: its factor says nothing of the structure. One given as a load does too, on a
+    // system that is not singular.
+    const bool finite = linalg::all_finite(A.val);
+    if (finite && linalg::singular(A, lu.factor(), solve)) raise_singular();
+    std::vector<double> x = solve(rhs);
+    if (finite && linalg::all_finite(rhs)) linalg::refine(A, rhs, x, solve);
     return x;
+}
+
+// A compressed-column matrix of scipy.sparse as linalg's Columns.
+linalg::Columns columns_of(const py::object& csc) {
+    using Ints = py::array_t<int, py::array::c_style | py::array::forcecast>;
+    using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
+    const Ints ptr(csc.attr("indptr")), row(csc.attr("indices"));
+    const Doubles val(csc.attr("data"));
+    return {std::vector<int>(ptr.data(), ptr.data() + ptr.size()),
+            std::vector<int>(row.data(), row.data() + row.size()),
+            std::vector<double>(val.data(), val.data() + val.size())};
 }
 
 }  // namespace
@@ -73,6 +89,13 @@ SparseLU::SparseLU(const linalg::Columns& A, bool symmetric) {
         if (err.matches(PyExc_RuntimeError)) raise_singular();
         throw;
     }
+}
+
+linalg::LUFactor SparseLU::factor() const {
+    using Ints = py::array_t<int, py::array::c_style | py::array::forcecast>;
+    const Ints perm_c(lu_.attr("perm_c"));
+    return {columns_of(lu_.attr("L")), columns_of(lu_.attr("U")),
+            std::vector<int>(perm_c.data(), perm_c.data() + perm_c.size())};
 }
 
 std::vector<double> SparseLU::solve(const std::vector<double>& rhs) const {

@@ -7,9 +7,10 @@
 // K and D given as triplets (repeated positions add up) and without any n × n array. D null
 // stands for the identity; symmetric tells that K is. With both, the system is reduced to its
 // free DOFs (linalg/fixed_free.hpp), symmetric, and factorised inside its envelope when it is
-// positive definite (linalg/envelope.hpp: no scipy import, no pivoting), as SparseLU's symmetric
-// case otherwise; any other mixed system G·XX = H is factorised as it is. A pair with
-// a_i = b_i = 0 and a system that is singular to working precision (linalg/refine.hpp) raise
+// positive definite (linalg/envelope.hpp: no scipy import, no pivoting), by SparseLU's symmetric
+// case otherwise; any other mixed system G·XX = H is factorised by SparseLU as it is. A pair with
+// a_i = b_i = 0, and a system singular to working precision against its own rows and columns
+// (linalg/singular.hpp: a structure free to move as a mechanism, whatever its loads), raise
 // numpy.linalg.LinAlgError("Singular matrix").
 #pragma once
 #include <pybind11/pybind11.h>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "linalg/singular.hpp"
 #include "linalg/triplets.hpp"
 
 namespace brantel {
@@ -30,7 +32,8 @@ std::pair<std::vector<double>, std::vector<double>> solve_mixed_sparse(Triplets 
                                                                        const std::vector<double>& b,
                                                                        const std::vector<double>& c);
 
-// A square sparse matrix factorised once (scipy's SuperLU): the one place that factorises.
+// A square sparse matrix factorised once by scipy's SuperLU: the pivoting factorisation, for the
+// systems that the envelope factor does not take.
 class SparseLU {
   public:
     // The ordering suits the matrix: minimum degree on A + Aᵀ, with pivots kept on the diagonal
@@ -38,6 +41,8 @@ class SparseLU {
     // numpy.linalg.LinAlgError("Singular matrix").
     explicit SparseLU(const linalg::Columns& A, bool symmetric);
     std::vector<double> solve(const std::vector<double>& rhs) const;
+    // The factors, to weigh the pivots (linalg/singular.hpp).
+    linalg::LUFactor factor() const;
 
   private:
     py::object lu_;

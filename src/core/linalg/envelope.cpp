@@ -42,7 +42,7 @@ BRANTEL_VECTOR_CLONES bool EnvelopeLDL::factor_rows() {
             di -= g[k - fi] * l;
             g[k - fi] = l;
         }
-        if (!(di > 0) || !std::isfinite(di)) return false;
+        if (!(d_[i] > 0 && di > kClearPivot * d_[i]) || !std::isfinite(di)) return false;
         d_[i] = di;
     }
     return true;

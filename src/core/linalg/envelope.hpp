@@ -69,10 +69,17 @@ inline std::vector<int> rcm_order(const Columns& A) {
     return order;
 }
 
+// A pivot at most this share of its original diagonal ends the factorisation: without pivoting,
+// the factor's error along the softest mode of a valid but ill-conditioned system outgrows what a
+// pivoting factorisation leaves (2e-4 against 7e-6 of the mode for a 1 cm member at the tip of a
+// 100 m one), and whether the system is singular is told by that error (linalg/singular.hpp).
+inline constexpr double kClearPivot = 1e-8;
+
 class EnvelopeLDL {
   public:
-    // The factor of A (both triangles stored, symmetric), or nothing when A is not positive
-    // definite to working precision in this order, or when its envelope would exceed max_entries.
+    // The factor of A (both triangles stored, symmetric), or nothing when a pivot in this order is
+    // not clearly positive, or when its envelope would exceed max_entries. Rounding may leave a
+    // singular A positive definite: whether it is singular is linalg/singular.hpp's to say.
     static std::optional<EnvelopeLDL> factor(const Columns& A, std::size_t max_entries) {
         const int n = static_cast<int>(A.ptr.size()) - 1;
         EnvelopeLDL f;
@@ -100,22 +107,50 @@ class EnvelopeLDL {
                 else if (j == i) f.d_[i] = A.val[k];
             }
         }
+        f.a_ = f.d_;
         if (!f.factor_rows()) return std::nullopt;
         return f;
     }
 
     std::vector<double> solve(const std::vector<double>& b) const;
 
+    // Each pivot's ratio to its original diagonal, in A's own order of rows: what was added up to
+    // form it, every term being positive (linalg/singular.hpp).
+    std::vector<long double> shares() const {
+        std::vector<long double> s(d_.size());
+        for (std::size_t i = 0; i < d_.size(); ++i)
+            s[perm_[i]] = static_cast<long double>(d_[i]) / static_cast<long double>(a_[i]);
+        return s;
+    }
+
+    // The mode of the pivot of row k of A: Lᵀ·z = e_k in the factor's order (z_k = 1, nothing
+    // past it), which L·D·Lᵀ turns into d_k·L·e_k alone; in A's own order.
+    std::vector<double> mode(std::size_t k) const {
+        const std::size_t n = d_.size();
+        std::vector<int> place(n);
+        for (std::size_t i = 0; i < n; ++i) place[perm_[i]] = static_cast<int>(i);
+        const int last = place[k];
+        std::vector<double> y(n, 0.0), z(n);
+        y[last] = 1.0;
+        for (int i = last; i >= 0; --i) {
+            if (y[i] == 0.0) continue;
+            const double* l = row(i);
+            for (int j = first_[i]; j < i; ++j) y[j] -= l[j - first_[i]] * y[i];
+        }
+        for (std::size_t i = 0; i < n; ++i) z[perm_[i]] = y[i];
+        return z;
+    }
+
   private:
     // The numeric factorisation of the rows filled from A in place; false at a pivot that is not
-    // positive and finite.
+    // finite and above kClearPivot of its original diagonal.
     bool factor_rows();
     double* row(int i) { return L_.data() + start_[i]; }
     const double* row(int i) const { return L_.data() + start_[i]; }
 
     std::vector<int> perm_, first_;  // perm_[i]: the node placed i-th
     std::vector<std::size_t> start_;
-    std::vector<double> L_, d_;
+    std::vector<double> L_, d_, a_;  // a_: the original diagonal, in the factor's order
 };
 
 }  // namespace brantel::linalg
