@@ -184,6 +184,24 @@ def test_subclass_stiffness_is_heard():
     np.testing.assert_allclose(s.KelemGL(), 2 * p.KelemGL())
 
 
+@pytest.mark.parametrize("raised", [KeyboardInterrupt, MemoryError])
+def test_an_interrupt_reading_an_overriding_stiffness_reaches_the_caller(raised):
+    class Interrupting:
+        def __float__(self):
+            raise raised
+
+    class Overriding(Poutre):
+        def kelem(self):
+            rows = [[0.0] * 6 for _ in range(6)]
+            rows[2][3] = Interrupting()
+            return rows
+
+    beam = Overriding(Noeud(Point(0.0, 0.0, 0.0)), Noeud(Point(1.0, 0.0, 0.0)))
+    beam.setCarac(1.0, 1.0, 1.0)
+    with pytest.raises(raised):
+        beam.KelemGL()
+
+
 def test_docstrings_and_signatures():
     import inspect
 

@@ -50,16 +50,22 @@ Mat6 native_rotation(py::handle self) {
 // A 6 × 6 of floats read from a matrix or a list of rows; empty when it is anything else.
 std::optional<Mat6> read6(py::handle k) {
     if (!py::isinstance<py::array>(k) && !py::isinstance<py::list>(k)) return std::nullopt;
-    py::array_t<double, py::array::c_style | py::array::forcecast> a;
-    try {
-        a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(k);
-    } catch (py::error_already_set&) {
-        return std::nullopt;
-    }
-    if (!a || a.ndim() != 2 || a.shape(0) != 6 || a.shape(1) != 6) {
+    using Floats = py::array_t<double, py::array::c_style | py::array::forcecast>;
+    // numpy's conversion, as array_t::ensure makes it, but only its refusal of what is no matrix
+    // of numbers is taken as such: an interrupt or a failed allocation reaches the caller.
+    const auto& api = py::detail::npy_api::get();
+    PyObject* raw = api.PyArray_FromAny_(k.ptr(), py::dtype::of<double>().release().ptr(), 0, 0,
+                                         py::detail::npy_api::NPY_ARRAY_ENSUREARRAY_ | int{Floats::c_style} |
+                                             int{Floats::forcecast},
+                                         nullptr);
+    if (!raw) {
+        if (!PyErr_ExceptionMatches(PyExc_ValueError) && !PyErr_ExceptionMatches(PyExc_TypeError))
+            throw py::error_already_set();
         PyErr_Clear();
         return std::nullopt;
     }
+    const auto a = py::reinterpret_steal<Floats>(raw);
+    if (a.ndim() != 2 || a.shape(0) != 6 || a.shape(1) != 6) return std::nullopt;
     Mat6 out;
     std::copy(a.data(), a.data() + 36, out.begin());
     return out;
