@@ -107,3 +107,13 @@ def test_signature_and_top_level_name():
     assert eqsys.__doc__ is None
     with pytest.raises(TypeError, match=r"eqsys\(\) missing 1 required positional argument: 'C'"):
         eqsys(1, 2, 3, 4)
+
+
+def test_an_interrupt_from_a_callers_length_reaches_the_caller():
+    class Interrupting:
+        def __len__(self):
+            raise KeyboardInterrupt
+
+    I = np.matrix(np.eye(2))
+    with pytest.raises(KeyboardInterrupt):
+        eqsys(Interrupting(), I, I, I, np.matrix([[1.0], [2.0]]))

@@ -40,10 +40,15 @@ bool diagonal_of(const Dense& M, std::vector<double>& d) {
     return true;
 }
 
-// The number of rows of what may be a matrix, without raising: 0 when it has no length.
+// The number of rows of what may be a matrix: 0 when it has no length (the operators then say
+// what is wrong with it); an interrupt raised by a caller's __len__ reaches the caller.
 std::size_t rows_of(py::handle x) {
     const Py_ssize_t n = PyObject_Length(x.ptr());
-    if (n < 0) PyErr_Clear();
+    if (n < 0) {
+        if (!PyErr_ExceptionMatches(PyExc_TypeError) && !PyErr_ExceptionMatches(PyExc_ValueError))
+            throw py::error_already_set();
+        PyErr_Clear();
+    }
     return n < 0 ? 0 : static_cast<std::size_t>(n);
 }
 
